@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs what Nimbet needs on a Debian-based machine (only what is missing),
+# then configures and builds it. Extra CMake arguments are passed through.
+#   NIMBET_BUILD_DIR        build folder (default: build)
+#   NIMBET_EXTRA_PACKAGES   more Debian packages to make sure of
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${NIMBET_BUILD_DIR:-$root/build}
+
+packages=(
+    cmake make g++ pkg-config
+    qtbase5-dev qtbase5-dev-tools
+    libdtkcore-dev libdtkgui-dev
+    libgsettings-qt-dev libglib2.0-bin
+    dbus
+)
+# shellcheck disable=SC2206
+packages+=(${NIMBET_EXTRA_PACKAGES:-})
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "Installing: ${missing[*]}"
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S "$root" -B "$build_dir" "$@"
+cmake --build "$build_dir" -j "$(nproc)"

@@ -1,0 +1,21 @@
+#ifndef INFO_H
+#define INFO_H
+
+#include <QString>
+
+// One sample, with texts ready for display and numbers for the charts.
+struct Info
+{
+    QString cpuText;
+    qint32 cpuPercent = 0;
+    QString cpuTempText;
+    double cpuTemp = 0;
+    QString memText;
+    qint32 memPercent = 0;
+    QString upText;
+    qint32 upRate = 0; // bytes per second, low 32 bits
+    QString downText;
+    qint32 downRate = 0; // bytes per second, low 32 bits
+};
+
+#endif // INFO_H

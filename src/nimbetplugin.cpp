@@ -1,0 +1,226 @@
+#include "nimbetplugin.h"
+
+#include "aboutdialog.h"
+#include "mainwidget.h"
+#include "pluginsettingdialog.h"
+#include "tipswidget.h"
+#include "widgetplugin.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+const QString intervalKey = QStringLiteral("updateIntervalSpinBox");
+const QString enableKey = QStringLiteral("enable");
+} // namespace
+
+const NimbetPlugin::SettingItem NimbetPlugin::settingItems[36] = {
+    { QStringLiteral("chartModeCheckBox"), 0 },
+    { QStringLiteral("batInfoComboBox"), 0 },
+    { QStringLiteral("updateIntervalSpinBox"), 1000 },
+    { QStringLiteral("displayContentComboBox"), 2 },
+    { QStringLiteral("wordSpacingSpinBox"), 4 },
+    { QStringLiteral("cpuDiyWordLineEdit"), QStringLiteral("CPU:") },
+    { QStringLiteral("memDiyWordLineEdit"), QStringLiteral("MEM:") },
+    { QStringLiteral("upNetspeedDiyWordLineEdit"), QString(QChar(0x25B4)) },
+    { QStringLiteral("downNetspeedDiyWordLineEdit"), QString(QChar(0x25BE)) },
+    { QStringLiteral("fontSizeSpinBox"), 9 },
+    { QStringLiteral("fontColorComboBox"), 0 },
+    { QStringLiteral("netChartCheckBox"), 1 },
+    { QStringLiteral("cpuChartCheckBox"), 1 },
+    { QStringLiteral("memChartCheckBox"), 1 },
+    { QStringLiteral("chartSpacingSpinBox"), 1 },
+    { QStringLiteral("netUpTopSpinBox"), 500 },
+    { QStringLiteral("netUpWidget"), QColor(0, 78, 239, 200) },
+    { QStringLiteral("netDownTopSpinBox"), 500 },
+    { QStringLiteral("netDownWidget"), QColor(225, 67, 0, 200) },
+    { QStringLiteral("netBorderRoundSpinBox"), 30 },
+    { QStringLiteral("netBorderWidget"), QColor(255, 255, 255, 0) },
+    { QStringLiteral("netBackgroundWidget"), QColor(0, 0, 0, 128) },
+    { QStringLiteral("netWidthSpinBox"), 40 },
+    { QStringLiteral("netHeightSpinBox"), 28 },
+    { QStringLiteral("cpuWorkWidget"), QColor(250, 74, 74, 255) },
+    { QStringLiteral("cpuBorderRoundSpinBox"), 30 },
+    { QStringLiteral("cpuBorderWidget"), QColor(255, 255, 255, 0) },
+    { QStringLiteral("cpuBackgroundWidget"), QColor(0, 0, 0, 128) },
+    { QStringLiteral("cpuWidthSpinBox"), 40 },
+    { QStringLiteral("cpuHeightSpinBox"), 28 },
+    { QStringLiteral("memUsedWidget"), QColor(21, 199, 195, 255) },
+    { QStringLiteral("memBorderRoundSpinBox"), 30 },
+    { QStringLiteral("memBorderWidget"), QColor(255, 255, 255, 0) },
+    { QStringLiteral("memBackgroundWidget"), QColor(0, 0, 0, 128) },
+    { QStringLiteral("memWidthSpinBox"), 40 },
+    { QStringLiteral("memHeightSpinBox"), 28 },
+};
+
+NimbetPlugin::NimbetPlugin(QObject *parent)
+    : QObject(parent)
+    , refreshTimer(new QTimer(this))
+{
+}
+
+NimbetPlugin::~NimbetPlugin()
+{
+    // The dock may still be painting these widgets when it destroys the
+    // plug-in, so they go through the event loop rather than at once.
+    if (mainWidget) {
+        mainWidget->deleteLater();
+        mainWidget = nullptr;
+    }
+    if (tipsWidget) {
+        tipsWidget->deleteLater();
+        tipsWidget = nullptr;
+    }
+    aboutDialog.reset();
+    settingDialog.reset();
+}
+
+const QString NimbetPlugin::pluginName() const
+{
+    return QStringLiteral("nimbet");
+}
+
+const QString NimbetPlugin::pluginDisplayName() const
+{
+    return QStringLiteral("监视器");
+}
+
+int NimbetPlugin::boundedInterval(const QVariant &stored)
+{
+    return qBound(200, stored.toInt(), 10000);
+}
+
+void NimbetPlugin::init(PluginProxyInterface *proxyInter)
+{
+    m_proxyInter = proxyInter;
+    widgetPlugin = new WidgetPlugin(proxyInter, this);
+    readConfig(&settings);
+
+    const Dock::Position position = qApp->property("Position").value<Dock::Position>();
+    mainWidget = new MainWidget(settings, position);
+    tipsWidget = new Dock::TipsWidget();
+    tipsFont.setFamily(QStringLiteral("Noto Mono"));
+    tipsWidget->setFont(tipsFont);
+    dockPosition = position;
+
+    batteryPower = -1.0;
+    probeCounter = 0;
+
+    if (!pluginIsDisable())
+        widgetPlugin->itemAdded(this, pluginName());
+
+    refreshTimer->start(boundedInterval(settings.value(intervalKey)));
+    connect(refreshTimer, &QTimer::timeout, this, &NimbetPlugin::refreshInfo,
+            Qt::QueuedConnection);
+}
+
+QWidget *NimbetPlugin::itemWidget(const QString &itemKey)
+{
+    return itemKey == pluginName() ? mainWidget : nullptr;
+}
+
+QWidget *NimbetPlugin::itemTipsWidget(const QString &itemKey)
+{
+    if (itemKey != pluginName())
+        return nullptr;
+    updateWidget(tipsWidget);
+    return tipsWidget;
+}
+
+QWidget *NimbetPlugin::itemPopupApplet(const QString &itemKey)
+{
+    Q_UNUSED(itemKey);
+    return nullptr;
+}
+
+bool NimbetPlugin::pluginIsAllowDisable()
+{
+    return true;
+}
+
+bool NimbetPlugin::pluginIsDisable()
+{
+    // Before init there is no store to ask; the dock never asks that early.
+    if (!widgetPlugin)
+        return false;
+    return !widgetPlugin->getValue(this, enableKey, QVariant(true)).toBool();
+}
+
+void NimbetPlugin::pluginStateSwitched()
+{
+    // The stored flag means "enabled", so storing the previous disabled state
+    // flips it.
+    if (!widgetPlugin)
+        return;
+    const bool wasDisabled = pluginIsDisable();
+    widgetPlugin->saveValue(this, enableKey, QVariant(wasDisabled));
+    if (wasDisabled)
+        widgetPlugin->itemAdded(this, pluginName());
+    else
+        widgetPlugin->itemRemoved(this, pluginName());
+}
+
+void NimbetPlugin::displayModeChanged(const Dock::DisplayMode displayMode)
+{
+    Q_UNUSED(displayMode);
+}
+
+void NimbetPlugin::positionChanged(const Dock::Position position)
+{
+    // The item widget picks the new position up at the next tick.
+    dockPosition = position;
+}
+
+PluginsItemInterface::PluginSizePolicy NimbetPlugin::pluginSizePolicy() const
+{
+    return Custom;
+}
+
+void NimbetPlugin::readConfig(Settings *settings)
+{
+    for (const SettingItem &item : settingItems)
+        settings->insert(item.key, widgetPlugin->getValue(this, item.key, item.defaultValue));
+}
+
+void NimbetPlugin::writeConfig(Settings *settings)
+{
+    for (auto it = settings->cbegin(); it != settings->cend(); ++it)
+        widgetPlugin->saveValue(this, it.key(), it.value());
+}
+
+// ---------------------------------------------------------------------------
+// Sampler and tooltip text.
+
+QString NimbetPlugin::toHumanRead(quint64 value, const char *unit)
+{
+    Q_UNUSED(value);
+    Q_UNUSED(unit);
+    return QString();
+}
+
+void NimbetPlugin::refreshInfo()
+{
+}
+
+void NimbetPlugin::updateWidget(Dock::TipsWidget *widget)
+{
+    Q_UNUSED(widget);
+}
+
+// ---------------------------------------------------------------------------
+// Context menu and its commands.
+
+const QString NimbetPlugin::itemContextMenu(const QString &itemKey)
+{
+    Q_UNUSED(itemKey);
+    return QString();
+}
+
+void NimbetPlugin::invokedMenuItem(const QString &itemKey, const QString &menuId,
+                                   const bool checked)
+{
+    Q_UNUSED(itemKey);
+    Q_UNUSED(menuId);
+    Q_UNUSED(checked);
+}

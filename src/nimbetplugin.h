@@ -1,0 +1,119 @@
+#ifndef NIMBETPLUGIN_H
+#define NIMBETPLUGIN_H
+
+#include "info.h"
+#include "pluginsiteminterface.h"
+#include "settings.h"
+
+#include <QFont>
+#include <QObject>
+
+#include <cstdio>
+#include <memory>
+
+class QTimer;
+class MainWidget;
+class WidgetPlugin;
+class pluginSettingDialog;
+class AboutDialog;
+
+namespace Dock {
+class TipsWidget;
+}
+
+class NimbetPlugin : public QObject, public PluginsItemInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(PluginsItemInterface)
+    Q_PLUGIN_METADATA(IID "com.deepin.dock.PluginsItemInterface" FILE "../nimbet.json")
+
+    // Folder the kernel's counter files are read from. Always "/proc" in the
+    // dock; a test host points it at fixture files.
+    Q_PROPERTY(QString procRoot READ procRoot WRITE setProcRoot)
+
+public:
+    explicit NimbetPlugin(QObject *parent = nullptr);
+    ~NimbetPlugin() override;
+
+    const QString pluginName() const override;
+    const QString pluginDisplayName() const override;
+    void init(PluginProxyInterface *proxyInter) override;
+    QWidget *itemWidget(const QString &itemKey) override;
+    QWidget *itemTipsWidget(const QString &itemKey) override;
+    QWidget *itemPopupApplet(const QString &itemKey) override;
+    const QString itemContextMenu(const QString &itemKey) override;
+    void invokedMenuItem(const QString &itemKey, const QString &menuId,
+                         const bool checked) override;
+    bool pluginIsAllowDisable() override;
+    bool pluginIsDisable() override;
+    void pluginStateSwitched() override;
+    void displayModeChanged(const Dock::DisplayMode displayMode) override;
+    void positionChanged(const Dock::Position position) override;
+    PluginSizePolicy pluginSizePolicy() const override;
+
+    void readConfig(Settings *settings);
+    void writeConfig(Settings *settings);
+
+    static QString toHumanRead(quint64 value, const char *unit);
+
+    // The update interval as the timer and the rate arithmetic use it: the
+    // stored value bounded to what the settings dialog offers, so that a
+    // hand-edited store cannot make the dock's GUI thread spin.
+    static int boundedInterval(const QVariant &stored);
+
+    QString procRoot() const { return m_procRoot; }
+    void setProcRoot(const QString &root) { m_procRoot = root; }
+
+    struct SettingItem
+    {
+        QString key;
+        QVariant defaultValue;
+    };
+    static const SettingItem settingItems[36];
+
+private slots:
+    void refreshInfo();
+    void updateWidget(Dock::TipsWidget *widget);
+
+private:
+    void openSettingDialog();
+    void openAboutDialog();
+    void launchSystemMonitor();
+
+    // Sampler state: kept across ticks so that loads and rates can be taken
+    // against the previous reading.
+    FILE *stream = nullptr;
+    char lineBuffer[1024] = {};
+    char wordBuffer[1024] = {};
+    quint64 cpuUser = 0, cpuNice = 0, cpuSystem = 0, cpuIdle = 0, cpuIowait = 0;
+    quint64 cpuIrq = 0, cpuSoftirq = 0, cpuSteal = 0, cpuGuest = 0, cpuGuestNice = 0;
+    quint64 prevCpuTotal = 0;
+    quint64 prevCpuBusy = 0;
+    quint64 memTotal = 0;
+    quint64 memAvailable = 0;
+    quint64 swapTotal = 0;
+    quint64 swapFree = 0;
+    qint32 swapPercent = 0;
+    QString swapText;
+    quint64 rxTotal = 0;
+    quint64 txTotal = 0;
+    quint64 rxRate = 0;
+    quint64 txRate = 0;
+    double batteryPower = -1.0;
+    qint32 probeCounter = 0;
+
+    QFont tipsFont;
+    Dock::Position dockPosition = Dock::Top;
+    Settings settings;
+    Info info;
+    QTimer *refreshTimer = nullptr;
+    MainWidget *mainWidget = nullptr;
+    Dock::TipsWidget *tipsWidget = nullptr;
+    std::unique_ptr<pluginSettingDialog> settingDialog;
+    std::unique_ptr<AboutDialog> aboutDialog;
+    WidgetPlugin *widgetPlugin = nullptr;
+
+    QString m_procRoot = QStringLiteral("/proc");
+};
+
+#endif // NIMBETPLUGIN_H

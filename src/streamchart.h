@@ -1,0 +1,46 @@
+#ifndef STREAMCHART_H
+#define STREAMCHART_H
+
+#include <QColor>
+#include <QList>
+#include <QWidget>
+
+class QPen;
+
+// One chart sample: two values in percent of the chart's height.
+struct Data
+{
+    qint32 primary = 0;
+    qint32 secondary = 0;
+};
+
+class StreamChart : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit StreamChart(QWidget *parent = nullptr);
+    ~StreamChart() override;
+
+    int chartHeight = 0;
+    int chartWidth = 0;
+    QColor borderColor;
+    QColor backgroundColor;
+    QColor primaryColor;
+    QColor secondaryColor;
+    int borderRound = 0;
+
+public slots:
+    void updateChart(Data &data);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPen *borderPen;
+    QPen *primaryPen;
+    QPen *secondaryPen;
+    QList<Data> *history;
+};
+
+#endif // STREAMCHART_H

@@ -1,0 +1,125 @@
+#include "widgetplugin.h"
+
+#include "pluginsiteminterface.h"
+
+#include <QGSettings>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QJsonValue>
+
+namespace {
+const QByteArray dockSchema = QByteArrayLiteral("com.deepin.dde.dock");
+const QString documentKey = QStringLiteral("pluginSettings");
+} // namespace
+
+WidgetPlugin::WidgetPlugin(PluginProxyInterface *dockProxy, QObject *parent)
+    : QObject(parent)
+    , dockProxy(dockProxy)
+{
+    if (QGSettings::isSchemaInstalled(dockSchema))
+        gsettings = new QGSettings(dockSchema, QByteArray(), this);
+}
+
+WidgetPlugin::~WidgetPlugin() = default;
+
+void WidgetPlugin::itemAdded(PluginsItemInterface *const itemInter, const QString &itemKey)
+{
+    dockProxy->itemAdded(itemInter, itemKey);
+}
+
+void WidgetPlugin::itemUpdate(PluginsItemInterface *const itemInter, const QString &itemKey)
+{
+    dockProxy->itemUpdate(itemInter, itemKey);
+}
+
+void WidgetPlugin::itemRemoved(PluginsItemInterface *const itemInter, const QString &itemKey)
+{
+    dockProxy->itemRemoved(itemInter, itemKey);
+}
+
+void WidgetPlugin::requestWindowAutoHide(PluginsItemInterface *const itemInter,
+                                         const QString &itemKey, const bool autoHide)
+{
+    dockProxy->requestWindowAutoHide(itemInter, itemKey, autoHide);
+}
+
+void WidgetPlugin::requestRefreshWindowVisible(PluginsItemInterface *const itemInter,
+                                               const QString &itemKey)
+{
+    dockProxy->requestRefreshWindowVisible(itemInter, itemKey);
+}
+
+void WidgetPlugin::requestSetAppletVisible(PluginsItemInterface *const itemInter,
+                                           const QString &itemKey, const bool visible)
+{
+    dockProxy->requestSetAppletVisible(itemInter, itemKey, visible);
+}
+
+bool WidgetPlugin::loadDocument(QJsonObject *root) const
+{
+    if (!gsettings)
+        return false;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(
+        gsettings->get(documentKey).toString().toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    *root = document.object();
+    return true;
+}
+
+void WidgetPlugin::storeDocument(const QJsonObject &root)
+{
+    gsettings->set(documentKey,
+                   QVariant(QJsonDocument(root).toJson(QJsonDocument::Compact)));
+}
+
+bool WidgetPlugin::usesSharedDocument() const
+{
+    QJsonObject root;
+    return loadDocument(&root);
+}
+
+const QVariant WidgetPlugin::getValue(PluginsItemInterface *const itemInter, const QString &key,
+                                      const QVariant &fallback)
+{
+    QJsonObject root;
+    if (!loadDocument(&root))
+        return dockProxy->getValue(itemInter, key, fallback);
+    const QJsonObject own = root.value(itemInter->pluginName()).toObject();
+    const auto it = own.constFind(key);
+    return it == own.constEnd() ? fallback : it.value().toVariant();
+}
+
+void WidgetPlugin::saveValue(PluginsItemInterface *const itemInter, const QString &key,
+                             const QVariant &value)
+{
+    QJsonObject root;
+    if (!loadDocument(&root)) {
+        dockProxy->saveValue(itemInter, key, value);
+        return;
+    }
+    const QString name = itemInter->pluginName();
+    QJsonObject own = root.value(name).toObject();
+    own.insert(key, QJsonValue::fromVariant(value));
+    root.insert(name, own);
+    storeDocument(root);
+}
+
+void WidgetPlugin::removeValue(PluginsItemInterface *const itemInter, const QStringList &keyList)
+{
+    QJsonObject root;
+    if (!loadDocument(&root)) {
+        dockProxy->removeValue(itemInter, keyList);
+        return;
+    }
+    const QString name = itemInter->pluginName();
+    QJsonObject own = root.value(name).toObject();
+    for (const QString &key : keyList)
+        own.remove(key);
+    if (own.isEmpty())
+        root.remove(name);
+    else
+        root.insert(name, own);
+    storeDocument(root);
+}

@@ -1,0 +1,94 @@
+#include "dockhost.h"
+
+DockHost::DockHost()
+    : m_loader(new QPluginLoader)
+{
+}
+
+DockHost::~DockHost()
+{
+    destroyPlugin();
+}
+
+HostAbi::PluginItem *DockHost::load(const QString &path)
+{
+    m_loader->setFileName(path.isEmpty() ? QStringLiteral(NIMBET_PLUGIN_PATH) : path);
+    m_instance = m_loader->instance();
+    if (!m_instance)
+        return nullptr;
+    return static_cast<HostAbi::PluginItem *>(
+        m_instance->qt_metacast("com.deepin.dock.PluginsItemInterface"));
+}
+
+void DockHost::destroyPlugin()
+{
+    delete m_instance;
+    m_instance = nullptr;
+}
+
+int DockHost::count(const QString &name) const
+{
+    int n = 0;
+    for (const Call &call : calls)
+        n += call.name == name;
+    return n;
+}
+
+QStringList DockHost::names() const
+{
+    QStringList result;
+    for (const Call &call : calls)
+        result << call.name;
+    return result;
+}
+
+void DockHost::itemAdded(HostAbi::PluginItem *const, const QString &key)
+{
+    calls.append({ QStringLiteral("itemAdded"), key, {} });
+}
+
+void DockHost::itemUpdate(HostAbi::PluginItem *const, const QString &key)
+{
+    calls.append({ QStringLiteral("itemUpdate"), key, {} });
+}
+
+void DockHost::itemRemoved(HostAbi::PluginItem *const, const QString &key)
+{
+    calls.append({ QStringLiteral("itemRemoved"), key, {} });
+}
+
+void DockHost::requestWindowAutoHide(HostAbi::PluginItem *const, const QString &key, const bool h)
+{
+    calls.append({ QStringLiteral("requestWindowAutoHide"), key, h });
+}
+
+void DockHost::requestRefreshWindowVisible(HostAbi::PluginItem *const, const QString &key)
+{
+    calls.append({ QStringLiteral("requestRefreshWindowVisible"), key, {} });
+}
+
+void DockHost::requestSetAppletVisible(HostAbi::PluginItem *const, const QString &key,
+                                       const bool v)
+{
+    calls.append({ QStringLiteral("requestSetAppletVisible"), key, v });
+}
+
+void DockHost::saveValue(HostAbi::PluginItem *const, const QString &name, const QVariant &value)
+{
+    calls.append({ QStringLiteral("saveValue"), name, value });
+    store.insert(name, value);
+}
+
+const QVariant DockHost::getValue(HostAbi::PluginItem *const, const QString &name,
+                                  const QVariant &fallback)
+{
+    calls.append({ QStringLiteral("getValue"), name, fallback });
+    return store.value(name, fallback);
+}
+
+void DockHost::removeValue(HostAbi::PluginItem *const, const QStringList &names)
+{
+    calls.append({ QStringLiteral("removeValue"), names.join(QLatin1Char(',')), {} });
+    for (const QString &name : names)
+        store.remove(name);
+}

@@ -1,0 +1,305 @@
+// Loads the built module exactly as the dock does and drives it through the
+// dock's own view of the interface (hostabi.h), in both store modes: with the
+// dock's GSettings schema installed (values in its JSON document) and without
+// it (values in the dock's own store).
+#include "dockhost.h"
+
+#include <QGSettings>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+
+#include <memory>
+
+class TestDockLoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void metadata();
+    void castByInterfaceId();
+    void oneGuardedInstance();
+    void answersBeforeInit();
+    void initOnFreshStore();
+    void itemKeysAreExact_data();
+    void itemKeysAreExact();
+    void enableSwitchTwice();
+    void disabledStoreAddsNoItem();
+    void timerInterval_data();
+    void timerInterval();
+    void positionChangedWaitsForTick();
+    void destructionDefersWidgets();
+
+private:
+    bool sharedDocument() const { return qgetenv("NIMBET_STORE_MODE") == "gsettings"; }
+    QJsonObject ownDocumentMember() const;
+    void storeValue(const QString &name, const QVariant &value);
+    QVariant storedValue(const QString &name) const;
+    HostAbi::PluginItem *loadAndInit();
+
+    std::unique_ptr<DockHost> host;
+    std::unique_ptr<QGSettings> gsettings;
+};
+
+void TestDockLoad::init()
+{
+    host.reset(new DockHost);
+    QCOMPARE(QGSettings::isSchemaInstalled("com.deepin.dde.dock"), sharedDocument());
+    if (sharedDocument()) {
+        gsettings.reset(new QGSettings("com.deepin.dde.dock"));
+        gsettings->set(QStringLiteral("pluginSettings"), QStringLiteral("{}"));
+    }
+}
+
+void TestDockLoad::cleanup()
+{
+    host.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gsettings.reset();
+}
+
+QJsonObject TestDockLoad::ownDocumentMember() const
+{
+    const QByteArray text = gsettings->get(QStringLiteral("pluginSettings")).toString().toUtf8();
+    return QJsonDocument::fromJson(text).object().value(QStringLiteral("nimbet")).toObject();
+}
+
+void TestDockLoad::storeValue(const QString &name, const QVariant &value)
+{
+    if (!sharedDocument()) {
+        host->store.insert(name, value);
+        return;
+    }
+    QJsonObject own = ownDocumentMember();
+    own.insert(name, QJsonValue::fromVariant(value));
+    QJsonObject root;
+    root.insert(QStringLiteral("nimbet"), own);
+    gsettings->set(QStringLiteral("pluginSettings"),
+                   QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact)));
+}
+
+QVariant TestDockLoad::storedValue(const QString &name) const
+{
+    if (!sharedDocument())
+        return host->store.value(name);
+    return ownDocumentMember().value(name).toVariant();
+}
+
+HostAbi::PluginItem *TestDockLoad::loadAndInit()
+{
+    HostAbi::PluginItem *plugin = host->load();
+    if (plugin)
+        plugin->init(host.get());
+    return plugin;
+}
+
+void TestDockLoad::metadata()
+{
+    host->loader().setFileName(QStringLiteral(NIMBET_PLUGIN_PATH));
+    QVERIFY(QFileInfo(host->loader().fileName()).fileName() == QLatin1String("libnimbet.so"));
+    const QJsonObject meta = host->loader().metaData();
+    QCOMPARE(meta.value(QStringLiteral("IID")).toString(),
+             QStringLiteral("com.deepin.dock.PluginsItemInterface"));
+    QCOMPARE(meta.value(QStringLiteral("className")).toString(), QStringLiteral("NimbetPlugin"));
+    const QJsonObject expected { { QStringLiteral("api"), QStringLiteral("1.2.3") },
+                                 { QStringLiteral("depends-daemon-dbus-service"),
+                                   QStringLiteral("com.deepin.daemon.Network") } };
+    QCOMPARE(meta.value(QStringLiteral("MetaData")).toObject(), expected);
+}
+
+void TestDockLoad::castByInterfaceId()
+{
+    HostAbi::PluginItem *plugin = host->load();
+    QVERIFY2(plugin, qPrintable(host->loader().errorString()));
+    QCOMPARE(host->instance()->metaObject()->className(), "NimbetPlugin");
+    QCOMPARE(host->instance()->qt_metacast("PluginsItemInterface"), static_cast<void *>(plugin));
+    QVERIFY(host->instance()->qt_metacast("com.deepin.dock.SomethingElse") == nullptr);
+}
+
+void TestDockLoad::oneGuardedInstance()
+{
+    QVERIFY(host->load());
+    QObject *first = host->instance();
+    QCOMPARE(host->loader().instance(), first);
+    host->destroyPlugin();
+    QObject *second = host->loader().instance();
+    QVERIFY(second);
+    QVERIFY(second->parent() == nullptr);
+    host->destroyPlugin();
+}
+
+void TestDockLoad::answersBeforeInit()
+{
+    HostAbi::PluginItem *plugin = host->load();
+    QVERIFY(plugin);
+    QVERIFY(plugin->proxy == nullptr);
+    QCOMPARE(plugin->pluginName(), QStringLiteral("nimbet"));
+    QCOMPARE(plugin->pluginDisplayName(), QStringLiteral("监视器"));
+    QVERIFY(plugin->itemPopupApplet(QStringLiteral("nimbet")) == nullptr);
+    QCOMPARE(plugin->itemCommand(QStringLiteral("nimbet")), QString());
+    QCOMPARE(plugin->itemSortKey(QStringLiteral("nimbet")), 1);
+    QCOMPARE(plugin->itemAllowContainer(QStringLiteral("nimbet")), false);
+    QCOMPARE(plugin->itemIsInContainer(QStringLiteral("nimbet")), false);
+    QCOMPARE(plugin->type(), 0);
+    QCOMPARE(plugin->pluginSizePolicy(), 2);
+    QCOMPARE(plugin->pluginIsAllowDisable(), true);
+    // The defaults that do nothing must not reach the dock.
+    plugin->setSortKey(QStringLiteral("nimbet"), 5);
+    plugin->setItemIsInContainer(QStringLiteral("nimbet"), true);
+    plugin->refreshIcon(QStringLiteral("nimbet"));
+    plugin->pluginSettingsChanged();
+    plugin->displayModeChanged(Dock::Efficient);
+    QVERIFY(host->calls.isEmpty());
+}
+
+void TestDockLoad::initOnFreshStore()
+{
+    HostAbi::PluginItem *plugin = loadAndInit();
+    QVERIFY(plugin);
+    QCOMPARE(plugin->proxy, static_cast<HostAbi::Proxy *>(host.get()));
+    QCOMPARE(host->count(QStringLiteral("itemAdded")), 1);
+    QCOMPARE(host->calls.at(host->names().indexOf(QStringLiteral("itemAdded"))).key,
+             QStringLiteral("nimbet"));
+    QVERIFY(plugin->itemWidget(QStringLiteral("nimbet")));
+    QVERIFY(plugin->itemTipsWidget(QStringLiteral("nimbet")));
+    QVERIFY(plugin->itemWidget(QStringLiteral("nimbet"))->parent() == nullptr);
+
+    // The settings are read through the store, never written by init.
+    QCOMPARE(host->count(QStringLiteral("saveValue")), 0);
+    if (sharedDocument()) {
+        QCOMPARE(host->count(QStringLiteral("getValue")), 0);
+        QCOMPARE(gsettings->get(QStringLiteral("pluginSettings")).toString(), QStringLiteral("{}"));
+    } else {
+        // 36 settings in table order, then the enable flag.
+        QCOMPARE(host->count(QStringLiteral("getValue")), 37);
+        QCOMPARE(host->calls.first().key, QStringLiteral("chartModeCheckBox"));
+        QCOMPARE(host->calls.at(35).key, QStringLiteral("memHeightSpinBox"));
+        QCOMPARE(host->calls.at(36).key, QStringLiteral("enable"));
+        QCOMPARE(host->calls.at(36).value, QVariant(true));
+    }
+    QCOMPARE(plugin->pluginIsDisable(), false);
+}
+
+void TestDockLoad::itemKeysAreExact_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("exact") << QStringLiteral("nimbet") << true;
+    QTest::newRow("capitalised") << QStringLiteral("Nimbet") << false;
+    QTest::newRow("upper case") << QStringLiteral("NIMBET") << false;
+    QTest::newRow("trailing space") << QStringLiteral("nimbet ") << false;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("other plug-in") << QStringLiteral("datetime") << false;
+}
+
+void TestDockLoad::itemKeysAreExact()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, matches);
+    HostAbi::PluginItem *plugin = loadAndInit();
+    QVERIFY(plugin);
+    QCOMPARE(plugin->itemWidget(key) != nullptr, matches);
+    QCOMPARE(plugin->itemTipsWidget(key) != nullptr, matches);
+    QVERIFY(plugin->itemPopupApplet(key) == nullptr);
+}
+
+void TestDockLoad::enableSwitchTwice()
+{
+    HostAbi::PluginItem *plugin = loadAndInit();
+    QVERIFY(plugin);
+    host->calls.clear();
+
+    plugin->pluginStateSwitched();
+    QCOMPARE(storedValue(QStringLiteral("enable")), QVariant(false));
+    QCOMPARE(plugin->pluginIsDisable(), true);
+    QCOMPARE(host->count(QStringLiteral("itemRemoved")), 1);
+    QCOMPARE(host->count(QStringLiteral("itemAdded")), 0);
+
+    plugin->pluginStateSwitched();
+    QCOMPARE(storedValue(QStringLiteral("enable")), QVariant(true));
+    QCOMPARE(plugin->pluginIsDisable(), false);
+    QCOMPARE(host->count(QStringLiteral("itemRemoved")), 1);
+    QCOMPARE(host->count(QStringLiteral("itemAdded")), 1);
+
+    // Switching touches neither the item widget nor the timer.
+    QVERIFY(plugin->itemWidget(QStringLiteral("nimbet")));
+    QVERIFY(host->instance()->findChild<QTimer *>()->isActive());
+}
+
+void TestDockLoad::disabledStoreAddsNoItem()
+{
+    storeValue(QStringLiteral("enable"), false);
+    HostAbi::PluginItem *plugin = loadAndInit();
+    QVERIFY(plugin);
+    QCOMPARE(plugin->pluginIsDisable(), true);
+    QCOMPARE(host->count(QStringLiteral("itemAdded")), 0);
+    // The timer runs while the plug-in is disabled too.
+    QVERIFY(host->instance()->findChild<QTimer *>()->isActive());
+}
+
+void TestDockLoad::timerInterval_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("default") << QVariant() << 1000;
+    QTest::newRow("250 ms") << QVariant(250) << 250;
+    QTest::newRow("minimum") << QVariant(200) << 200;
+    QTest::newRow("maximum") << QVariant(10000) << 10000;
+    // A hand-edited store must not make the dock's GUI thread spin.
+    QTest::newRow("zero") << QVariant(0) << 200;
+    QTest::newRow("negative") << QVariant(-40) << 200;
+    QTest::newRow("huge") << QVariant(100000000) << 10000;
+    QTest::newRow("text") << QVariant(QStringLiteral("fast")) << 200;
+}
+
+void TestDockLoad::timerInterval()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, interval);
+    if (stored.isValid())
+        storeValue(QStringLiteral("updateIntervalSpinBox"), stored);
+    QVERIFY(loadAndInit());
+    const QList<QTimer *> timers = host->instance()->findChildren<QTimer *>();
+    QCOMPARE(timers.size(), 1);
+    QCOMPARE(timers.first()->interval(), interval);
+    QVERIFY(timers.first()->isActive());
+    QVERIFY(!timers.first()->isSingleShot());
+    // The stored value itself is left as it is.
+    if (stored.isValid())
+        QCOMPARE(storedValue(QStringLiteral("updateIntervalSpinBox")).toString(), stored.toString());
+}
+
+void TestDockLoad::positionChangedWaitsForTick()
+{
+    HostAbi::PluginItem *plugin = loadAndInit();
+    QVERIFY(plugin);
+    host->calls.clear();
+    plugin->positionChanged(Dock::Right);
+    QVERIFY(host->calls.isEmpty());
+}
+
+void TestDockLoad::destructionDefersWidgets()
+{
+    HostAbi::PluginItem *plugin = loadAndInit();
+    QVERIFY(plugin);
+    QPointer<QWidget> item = plugin->itemWidget(QStringLiteral("nimbet"));
+    QPointer<QWidget> tips = plugin->itemTipsWidget(QStringLiteral("nimbet"));
+    QPointer<QTimer> timer = host->instance()->findChild<QTimer *>();
+    host->destroyPlugin();
+    QVERIFY(timer.isNull());
+    // The dock may still hold the widgets in this event-loop pass.
+    QVERIFY(!item.isNull());
+    QVERIFY(!tips.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(item.isNull());
+    QVERIFY(tips.isNull());
+}
+
+QTEST_MAIN(TestDockLoad)
+#include "tst_dockload.moc"

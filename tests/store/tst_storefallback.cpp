@@ -1,0 +1,52 @@
+// Without the dock's GSettings schema every store call reaches the dock's own
+// store, and the plug-in still starts with its defaults.
+#include "nimbetplugin.h"
+#include "recordingproxy.h"
+#include "widgetplugin.h"
+
+#include <QGSettings>
+#include <QtTest>
+
+class TestStoreFallback : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyStoreCallReachesTheDock();
+    void pluginStartsWithDefaults();
+};
+
+void TestStoreFallback::everyStoreCallReachesTheDock()
+{
+    QVERIFY(!QGSettings::isSchemaInstalled("com.deepin.dde.dock"));
+    RecordingProxy dock;
+    NimbetPlugin plugin;
+    WidgetPlugin store(&dock);
+    QVERIFY(store.findChildren<QObject *>().isEmpty()); // no GSettings object at all
+
+    store.saveValue(&plugin, QStringLiteral("a"), 1);
+    QCOMPARE(store.getValue(&plugin, QStringLiteral("a"), 0), QVariant(1));
+    QCOMPARE(store.getValue(&plugin, QStringLiteral("b"), 9), QVariant(9));
+    store.removeValue(&plugin, { QStringLiteral("a") });
+    QCOMPARE(dock.calls, QStringList({ "saveValue a", "getValue a", "getValue b", "removeValue a" }));
+    QVERIFY(dock.store.isEmpty());
+}
+
+void TestStoreFallback::pluginStartsWithDefaults()
+{
+    RecordingProxy dock;
+    dock.store.insert(QStringLiteral("fontSizeSpinBox"), 11);
+    {
+        NimbetPlugin plugin;
+        plugin.init(&dock);
+        Settings map;
+        plugin.readConfig(&map);
+        QCOMPARE(map.value(QStringLiteral("fontSizeSpinBox")), QVariant(11));
+        QCOMPARE(map.value(QStringLiteral("memHeightSpinBox")), QVariant(28));
+        QCOMPARE(dock.count(QStringLiteral("itemAdded nimbet")), 1);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QTEST_MAIN(TestStoreFallback)
+#include "tst_storefallback.moc"

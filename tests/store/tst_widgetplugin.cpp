@@ -1,0 +1,276 @@
+// The store against real GSettings (memory backend, test copy of the dock's
+// schema): the shared "pluginSettings" document, the fallback to the dock's
+// own store, and the settings' round trip through readConfig and writeConfig.
+#include "nimbetplugin.h"
+#include "recordingproxy.h"
+#include "widgetplugin.h"
+
+#include <QColor>
+#include <QGSettings>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+const QString docKey = QStringLiteral("pluginSettings");
+}
+
+class TestWidgetPlugin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void forwardsItemCalls();
+    void saveValue_data();
+    void saveValue();
+    void getValue_data();
+    void getValue();
+    void removeValue_data();
+    void removeValue();
+    void readConfigFreshStore();
+    void configRoundTrip();
+    void writeConfigEmptyMap();
+    void readConfigKeepsOtherEntries();
+
+private:
+    QString document() const { return gsettings->get(docKey).toString(); }
+    void setDocument(const QString &text) { gsettings->set(docKey, text); }
+
+    std::unique_ptr<QGSettings> gsettings;
+    RecordingProxy dock;
+    std::unique_ptr<NimbetPlugin> plugin;
+    std::unique_ptr<WidgetPlugin> store;
+};
+
+void TestWidgetPlugin::init()
+{
+    QVERIFY(QGSettings::isSchemaInstalled("com.deepin.dde.dock"));
+    gsettings.reset(new QGSettings("com.deepin.dde.dock"));
+    dock = RecordingProxy();
+    plugin.reset(new NimbetPlugin);
+    store.reset(new WidgetPlugin(&dock));
+}
+
+void TestWidgetPlugin::cleanup()
+{
+    store.reset();
+    plugin.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gsettings->reset(docKey);
+}
+
+void TestWidgetPlugin::forwardsItemCalls()
+{
+    setDocument(QStringLiteral("{}"));
+    store->itemAdded(plugin.get(), QStringLiteral("nimbet"));
+    store->itemUpdate(plugin.get(), QStringLiteral("nimbet"));
+    store->itemRemoved(plugin.get(), QStringLiteral("nimbet"));
+    store->requestWindowAutoHide(plugin.get(), QStringLiteral("nimbet"), true);
+    store->requestRefreshWindowVisible(plugin.get(), QStringLiteral("nimbet"));
+    store->requestSetAppletVisible(plugin.get(), QStringLiteral("nimbet"), false);
+    QCOMPARE(dock.calls,
+             QStringList({ "itemAdded nimbet", "itemUpdate nimbet", "itemRemoved nimbet",
+                           "requestWindowAutoHide nimbet 1", "requestRefreshWindowVisible nimbet",
+                           "requestSetAppletVisible nimbet 0" }));
+    QCOMPARE(document(), QStringLiteral("{}"));
+}
+
+void TestWidgetPlugin::saveValue_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("toDock");
+
+    QTest::newRow("empty object") << "{}" << "fontSizeSpinBox" << QVariant(12)
+                                  << R"({"nimbet":{"fontSizeSpinBox":12}})" << false;
+    QTest::newRow("other plug-in kept")
+        << R"({"datetime":{"24h":true,"list":[1,2]}})" << "fontSizeSpinBox" << QVariant(12)
+        << R"({"datetime":{"24h":true,"list":[1,2]},"nimbet":{"fontSizeSpinBox":12}})" << false;
+    QTest::newRow("replaces own value")
+        << R"({"nimbet":{"a":1,"fontSizeSpinBox":9}})" << "fontSizeSpinBox" << QVariant(12)
+        << R"({"nimbet":{"a":1,"fontSizeSpinBox":12}})" << false;
+    QTest::newRow("own member not an object")
+        << R"({"nimbet":[3]})" << "enable" << QVariant(false) << R"({"nimbet":{"enable":false}})"
+        << false;
+    QTest::newRow("text, compact UTF-8")
+        << " { } " << "cpuDiyWordLineEdit" << QVariant(QStringLiteral("处理器 ▴"))
+        << R"({"nimbet":{"cpuDiyWordLineEdit":"处理器 ▴"}})" << false;
+    QTest::newRow("double") << "{}" << "x" << QVariant(2.5) << R"({"nimbet":{"x":2.5}})" << false;
+
+    // A key that does not hold a JSON object is never rewritten.
+    QTest::newRow("empty text") << "" << "fontSizeSpinBox" << QVariant(12) << "" << true;
+    QTest::newRow("JSON array") << "[]" << "fontSizeSpinBox" << QVariant(12) << "[]" << true;
+    QTest::newRow("JSON number") << "42" << "fontSizeSpinBox" << QVariant(12) << "42" << true;
+    QTest::newRow("not JSON") << "{nimbet:1}" << "fontSizeSpinBox" << QVariant(12) << "{nimbet:1}"
+                              << true;
+    QTest::newRow("truncated") << R"({"a":{)" << "enable" << QVariant(true) << R"({"a":{)" << true;
+}
+
+void TestWidgetPlugin::saveValue()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, name);
+    QFETCH(QVariant, value);
+    QFETCH(QString, after);
+    QFETCH(bool, toDock);
+    setDocument(before);
+    store->saveValue(plugin.get(), name, value);
+    QCOMPARE(document(), after);
+    QCOMPARE(dock.calls, toDock ? QStringList { QStringLiteral("saveValue ") + name } : QStringList());
+    if (toDock)
+        QCOMPARE(dock.store.value(name), value);
+}
+
+void TestWidgetPlugin::getValue_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("expected");
+    QTest::addColumn<bool>("toDock");
+
+    const QVariant fallback(7);
+    // Qt reports a JSON number without fraction as a 64-bit integer, one with
+    // a fraction as a double; readers convert either with toInt.
+    QTest::newRow("whole number")
+        << R"({"nimbet":{"n":12}})" << "n" << QVariant(qlonglong(12)) << false;
+    QTest::newRow("number with fraction")
+        << R"({"nimbet":{"n":12.5}})" << "n" << QVariant(12.5) << false;
+    QTest::newRow("boolean") << R"({"nimbet":{"n":true}})" << "n" << QVariant(true) << false;
+    QTest::newRow("colour text") << R"({"nimbet":{"n":"#c8004eef"}})" << "n"
+                                 << QVariant(QStringLiteral("#c8004eef")) << false;
+    QTest::newRow("absent name") << R"({"nimbet":{"m":1}})" << "n" << fallback << false;
+    QTest::newRow("absent member") << R"({"other":{"n":1}})" << "n" << fallback << false;
+    QTest::newRow("member not an object") << R"({"nimbet":"n"})" << "n" << fallback << false;
+    QTest::newRow("empty text") << "" << "n" << QVariant(5) << true;
+    QTest::newRow("JSON array") << R"([{"nimbet":{"n":1}}])" << "n" << QVariant(5) << true;
+}
+
+void TestWidgetPlugin::getValue()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    QFETCH(QVariant, expected);
+    QFETCH(bool, toDock);
+    setDocument(text);
+    dock.store.insert(name, 5);
+    const QVariant value = store->getValue(plugin.get(), name, QVariant(7));
+    QCOMPARE(value.userType(), expected.userType());
+    QCOMPARE(value, expected);
+    QCOMPARE(dock.calls.size(), toDock ? 1 : 0);
+    QCOMPARE(document(), text);
+}
+
+void TestWidgetPlugin::removeValue_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("toDock");
+
+    QTest::newRow("one of two") << R"({"nimbet":{"a":1,"b":2}})" << QStringList { "a" }
+                                << R"({"nimbet":{"b":2}})" << false;
+    QTest::newRow("last name removes member")
+        << R"({"x":{"k":0},"nimbet":{"a":1}})" << QStringList { "a" } << R"({"x":{"k":0}})" << false;
+    QTest::newRow("absent name still rewrites")
+        << R"({ "nimbet" : { "a" : 1 } })" << QStringList { "zz" } << R"({"nimbet":{"a":1}})"
+        << false;
+    QTest::newRow("no member at all") << R"({"x":1})" << QStringList { "a" } << R"({"x":1})" << false;
+    QTest::newRow("empty text") << "" << QStringList { "a" } << "" << true;
+    QTest::newRow("JSON array") << "[1]" << QStringList { "a" } << "[1]" << true;
+}
+
+void TestWidgetPlugin::removeValue()
+{
+    QFETCH(QString, before);
+    QFETCH(QStringList, names);
+    QFETCH(QString, after);
+    QFETCH(bool, toDock);
+    setDocument(before);
+    store->removeValue(plugin.get(), names);
+    QCOMPARE(document(), after);
+    QCOMPARE(dock.calls.size(), toDock ? 1 : 0);
+}
+
+void TestWidgetPlugin::readConfigFreshStore()
+{
+    setDocument(QStringLiteral("{}"));
+    plugin->init(&dock);
+    Settings map;
+    plugin->readConfig(&map);
+    QCOMPARE(map.size(), 36);
+    for (const NimbetPlugin::SettingItem &item : NimbetPlugin::settingItems) {
+        QVERIFY2(map.contains(item.key), qPrintable(item.key));
+        QCOMPARE(map.value(item.key).userType(), item.defaultValue.userType());
+        QCOMPARE(map.value(item.key), item.defaultValue);
+    }
+    QCOMPARE(map.value(QStringLiteral("chartModeCheckBox")).userType(), int(QMetaType::Int));
+    QCOMPARE(map.value(QStringLiteral("netUpWidget")), QVariant(QColor(0, 78, 239, 200)));
+    QCOMPARE(map.value(QStringLiteral("upNetspeedDiyWordLineEdit")).toString(), QString(QChar(0x25B4)));
+    QCOMPARE(document(), QStringLiteral("{}"));
+}
+
+void TestWidgetPlugin::configRoundTrip()
+{
+    setDocument(QStringLiteral(R"({"dde-network":{"x":1}})"));
+    plugin->init(&dock);
+    Settings defaults;
+    plugin->readConfig(&defaults);
+    defaults.insert(QStringLiteral("extraKey"), 3);
+    plugin->writeConfig(&defaults);
+    QCOMPARE(dock.count(QStringLiteral("saveValue")), 0);
+
+    const QJsonObject root = QJsonDocument::fromJson(document().toUtf8()).object();
+    QCOMPARE(root.value(QStringLiteral("dde-network")).toObject().value(QStringLiteral("x")), QJsonValue(1));
+    QCOMPARE(root.value(QStringLiteral("nimbet")).toObject().size(), 37);
+
+    Settings back;
+    plugin->readConfig(&back);
+    QCOMPARE(back.size(), 36); // the extra key is stored but never read
+    QVERIFY(back.value(QStringLiteral("fontSizeSpinBox")).userType() != QMetaType::Int);
+    QCOMPARE(back.value(QStringLiteral("fontSizeSpinBox")).toInt(), 9);
+    QCOMPARE(back.value(QStringLiteral("cpuDiyWordLineEdit")), QVariant(QStringLiteral("CPU:")));
+    for (const NimbetPlugin::SettingItem &item : NimbetPlugin::settingItems) {
+        if (item.defaultValue.userType() != QMetaType::QColor)
+            continue;
+        // Colours come back as text that converts to the same colour, alpha included.
+        const QVariant stored = back.value(item.key);
+        QCOMPARE(stored.userType(), int(QMetaType::QString));
+        QCOMPARE(stored.value<QColor>(), item.defaultValue.value<QColor>());
+    }
+
+    // Booleans, as the settings dialog writes the check boxes, come back as booleans.
+    Settings checks { { QStringLiteral("cpuChartCheckBox"), true } };
+    plugin->writeConfig(&checks);
+    plugin->readConfig(&back);
+    QCOMPARE(back.value(QStringLiteral("cpuChartCheckBox")), QVariant(true));
+}
+
+void TestWidgetPlugin::writeConfigEmptyMap()
+{
+    setDocument(QStringLiteral("{}"));
+    plugin->init(&dock);
+    dock.calls.clear();
+    Settings empty;
+    plugin->writeConfig(&empty);
+    QCOMPARE(document(), QStringLiteral("{}"));
+    QVERIFY(dock.calls.isEmpty());
+}
+
+void TestWidgetPlugin::readConfigKeepsOtherEntries()
+{
+    setDocument(QStringLiteral(R"({"nimbet":{"fontSizeSpinBox":14}})"));
+    plugin->init(&dock);
+    Settings map { { QStringLiteral("fontSizeSpinBox"), 5 }, { QStringLiteral("zzz"), 1 } };
+    plugin->readConfig(&map);
+    QCOMPARE(map.size(), 37);
+    QCOMPARE(map.value(QStringLiteral("fontSizeSpinBox")).toInt(), 14);
+    QCOMPARE(map.value(QStringLiteral("zzz")), QVariant(1));
+}
+
+QTEST_MAIN(TestWidgetPlugin)
+#include "tst_widgetplugin.moc"
