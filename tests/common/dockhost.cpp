@@ -10,13 +10,13 @@ DockHost::~DockHost()
     destroyPlugin();
 }
 
-HostAbi::PluginItem *DockHost::load(const QString &path)
+PluginsItemInterface *DockHost::load(const QString &path)
 {
     m_loader->setFileName(path.isEmpty() ? QStringLiteral(NIMBET_PLUGIN_PATH) : path);
     m_instance = m_loader->instance();
     if (!m_instance)
         return nullptr;
-    return static_cast<HostAbi::PluginItem *>(
+    return static_cast<PluginsItemInterface *>(
         m_instance->qt_metacast("com.deepin.dock.PluginsItemInterface"));
 }
 
@@ -42,51 +42,51 @@ QStringList DockHost::names() const
     return result;
 }
 
-void DockHost::itemAdded(HostAbi::PluginItem *const, const QString &key)
+void DockHost::itemAdded(PluginsItemInterface *const, const QString &key)
 {
     calls.append({ QStringLiteral("itemAdded"), key, {} });
 }
 
-void DockHost::itemUpdate(HostAbi::PluginItem *const, const QString &key)
+void DockHost::itemUpdate(PluginsItemInterface *const, const QString &key)
 {
     calls.append({ QStringLiteral("itemUpdate"), key, {} });
 }
 
-void DockHost::itemRemoved(HostAbi::PluginItem *const, const QString &key)
+void DockHost::itemRemoved(PluginsItemInterface *const, const QString &key)
 {
     calls.append({ QStringLiteral("itemRemoved"), key, {} });
 }
 
-void DockHost::requestWindowAutoHide(HostAbi::PluginItem *const, const QString &key, const bool h)
+void DockHost::requestWindowAutoHide(PluginsItemInterface *const, const QString &key, const bool h)
 {
     calls.append({ QStringLiteral("requestWindowAutoHide"), key, h });
 }
 
-void DockHost::requestRefreshWindowVisible(HostAbi::PluginItem *const, const QString &key)
+void DockHost::requestRefreshWindowVisible(PluginsItemInterface *const, const QString &key)
 {
     calls.append({ QStringLiteral("requestRefreshWindowVisible"), key, {} });
 }
 
-void DockHost::requestSetAppletVisible(HostAbi::PluginItem *const, const QString &key,
+void DockHost::requestSetAppletVisible(PluginsItemInterface *const, const QString &key,
                                        const bool v)
 {
     calls.append({ QStringLiteral("requestSetAppletVisible"), key, v });
 }
 
-void DockHost::saveValue(HostAbi::PluginItem *const, const QString &name, const QVariant &value)
+void DockHost::saveValue(PluginsItemInterface *const, const QString &name, const QVariant &value)
 {
     calls.append({ QStringLiteral("saveValue"), name, value });
     store.insert(name, value);
 }
 
-const QVariant DockHost::getValue(HostAbi::PluginItem *const, const QString &name,
+const QVariant DockHost::getValue(PluginsItemInterface *const, const QString &name,
                                   const QVariant &fallback)
 {
     calls.append({ QStringLiteral("getValue"), name, fallback });
     return store.value(name, fallback);
 }
 
-void DockHost::removeValue(HostAbi::PluginItem *const, const QStringList &names)
+void DockHost::removeValue(PluginsItemInterface *const, const QStringList &names)
 {
     calls.append({ QStringLiteral("removeValue"), names.join(QLatin1Char(',')), {} });
     for (const QString &name : names)

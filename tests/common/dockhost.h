@@ -12,7 +12,7 @@
 
 #include <memory>
 
-class DockHost : public HostAbi::Proxy
+class DockHost : public PluginProxyInterface
 {
 public:
     struct Call
@@ -27,7 +27,7 @@ public:
 
     // Loads the module at path (the built plug-in by default) and returns its
     // interface, cast by the interface id as the dock does; null on failure.
-    HostAbi::PluginItem *load(const QString &path = QString());
+    PluginsItemInterface *load(const QString &path = QString());
     QObject *instance() const { return m_instance; }
     QPluginLoader &loader() { return *m_loader; }
 
@@ -40,19 +40,19 @@ public:
     int count(const QString &name) const;
     QStringList names() const;
 
-    void itemAdded(HostAbi::PluginItem *const item, const QString &key) override;
-    void itemUpdate(HostAbi::PluginItem *const item, const QString &key) override;
-    void itemRemoved(HostAbi::PluginItem *const item, const QString &key) override;
-    void requestWindowAutoHide(HostAbi::PluginItem *const item, const QString &key,
+    void itemAdded(PluginsItemInterface *const item, const QString &key) override;
+    void itemUpdate(PluginsItemInterface *const item, const QString &key) override;
+    void itemRemoved(PluginsItemInterface *const item, const QString &key) override;
+    void requestWindowAutoHide(PluginsItemInterface *const item, const QString &key,
                                const bool h) override;
-    void requestRefreshWindowVisible(HostAbi::PluginItem *const item, const QString &key) override;
-    void requestSetAppletVisible(HostAbi::PluginItem *const item, const QString &key,
+    void requestRefreshWindowVisible(PluginsItemInterface *const item, const QString &key) override;
+    void requestSetAppletVisible(PluginsItemInterface *const item, const QString &key,
                                  const bool v) override;
-    void saveValue(HostAbi::PluginItem *const item, const QString &name,
+    void saveValue(PluginsItemInterface *const item, const QString &name,
                    const QVariant &value) override;
-    const QVariant getValue(HostAbi::PluginItem *const item, const QString &name,
+    const QVariant getValue(PluginsItemInterface *const item, const QString &name,
                             const QVariant &fallback) override;
-    void removeValue(HostAbi::PluginItem *const item, const QStringList &names) override;
+    void removeValue(PluginsItemInterface *const item, const QStringList &names) override;
 
 private:
     std::unique_ptr<QPluginLoader> m_loader;

@@ -21,38 +21,37 @@ enum DisplayMode { Fashion = 0, Efficient = 1 };
 Q_DECLARE_METATYPE(Dock::Position)
 Q_DECLARE_METATYPE(Dock::DisplayMode)
 
-namespace HostAbi {
-
-class PluginItem;
+// Named as the dock names them, as a dock's own copies would be.
+class PluginsItemInterface;
 
 // Slots 1 to 9; no virtual destructor.
-class Proxy
+class PluginProxyInterface
 {
 public:
-    virtual void itemAdded(PluginItem *const item, const QString &key) = 0;
-    virtual void itemUpdate(PluginItem *const item, const QString &key) = 0;
-    virtual void itemRemoved(PluginItem *const item, const QString &key) = 0;
-    virtual void requestWindowAutoHide(PluginItem *const item, const QString &key, const bool h) = 0;
-    virtual void requestRefreshWindowVisible(PluginItem *const item, const QString &key) = 0;
-    virtual void requestSetAppletVisible(PluginItem *const item, const QString &key, const bool v) = 0;
-    virtual void saveValue(PluginItem *const item, const QString &name, const QVariant &value) = 0;
-    virtual const QVariant getValue(PluginItem *const item, const QString &name,
+    virtual void itemAdded(PluginsItemInterface *const item, const QString &key) = 0;
+    virtual void itemUpdate(PluginsItemInterface *const item, const QString &key) = 0;
+    virtual void itemRemoved(PluginsItemInterface *const item, const QString &key) = 0;
+    virtual void requestWindowAutoHide(PluginsItemInterface *const item, const QString &key, const bool h) = 0;
+    virtual void requestRefreshWindowVisible(PluginsItemInterface *const item, const QString &key) = 0;
+    virtual void requestSetAppletVisible(PluginsItemInterface *const item, const QString &key, const bool v) = 0;
+    virtual void saveValue(PluginsItemInterface *const item, const QString &name, const QVariant &value) = 0;
+    virtual const QVariant getValue(PluginsItemInterface *const item, const QString &name,
                                     const QVariant &fallback)
         = 0;
-    virtual void removeValue(PluginItem *const item, const QStringList &names) = 0;
+    virtual void removeValue(PluginsItemInterface *const item, const QStringList &names) = 0;
 
 protected:
-    ~Proxy() = default;
+    ~PluginProxyInterface() = default;
 };
 
 // Slots 1 to 24.
-class PluginItem
+class PluginsItemInterface
 {
 public:
-    virtual ~PluginItem() { }
+    virtual ~PluginsItemInterface() { }
     virtual const QString pluginName() const = 0;
     virtual const QString pluginDisplayName() const = 0;
-    virtual void init(Proxy *proxy) = 0;
+    virtual void init(PluginProxyInterface *proxy) = 0;
     virtual QWidget *itemWidget(const QString &key) = 0;
     virtual QWidget *itemTipsWidget(const QString &key) = 0;
     virtual QWidget *itemPopupApplet(const QString &key) = 0;
@@ -74,9 +73,7 @@ public:
     virtual int type() = 0;
     virtual int pluginSizePolicy() const = 0;
 
-    Proxy *proxy = nullptr; // the interface's one protected member
+    PluginProxyInterface *proxy = nullptr; // the interface's one protected member
 };
-
-} // namespace HostAbi
 
 #endif // HOSTABI_H

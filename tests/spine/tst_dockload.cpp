@@ -41,7 +41,7 @@ private:
     QJsonObject ownDocumentMember() const;
     void storeValue(const QString &name, const QVariant &value);
     QVariant storedValue(const QString &name) const;
-    HostAbi::PluginItem *loadAndInit();
+    PluginsItemInterface *loadAndInit();
 
     std::unique_ptr<DockHost> host;
     std::unique_ptr<QGSettings> gsettings;
@@ -91,9 +91,9 @@ QVariant TestDockLoad::storedValue(const QString &name) const
     return ownDocumentMember().value(name).toVariant();
 }
 
-HostAbi::PluginItem *TestDockLoad::loadAndInit()
+PluginsItemInterface *TestDockLoad::loadAndInit()
 {
-    HostAbi::PluginItem *plugin = host->load();
+    PluginsItemInterface *plugin = host->load();
     if (plugin)
         plugin->init(host.get());
     return plugin;
@@ -115,7 +115,7 @@ void TestDockLoad::metadata()
 
 void TestDockLoad::castByInterfaceId()
 {
-    HostAbi::PluginItem *plugin = host->load();
+    PluginsItemInterface *plugin = host->load();
     QVERIFY2(plugin, qPrintable(host->loader().errorString()));
     QCOMPARE(host->instance()->metaObject()->className(), "NimbetPlugin");
     QCOMPARE(host->instance()->qt_metacast("PluginsItemInterface"), static_cast<void *>(plugin));
@@ -136,7 +136,7 @@ void TestDockLoad::oneGuardedInstance()
 
 void TestDockLoad::answersBeforeInit()
 {
-    HostAbi::PluginItem *plugin = host->load();
+    PluginsItemInterface *plugin = host->load();
     QVERIFY(plugin);
     QVERIFY(plugin->proxy == nullptr);
     QCOMPARE(plugin->pluginName(), QStringLiteral("nimbet"));
@@ -160,9 +160,9 @@ void TestDockLoad::answersBeforeInit()
 
 void TestDockLoad::initOnFreshStore()
 {
-    HostAbi::PluginItem *plugin = loadAndInit();
+    PluginsItemInterface *plugin = loadAndInit();
     QVERIFY(plugin);
-    QCOMPARE(plugin->proxy, static_cast<HostAbi::Proxy *>(host.get()));
+    QCOMPARE(plugin->proxy, static_cast<PluginProxyInterface *>(host.get()));
     QCOMPARE(host->count(QStringLiteral("itemAdded")), 1);
     QCOMPARE(host->calls.at(host->names().indexOf(QStringLiteral("itemAdded"))).key,
              QStringLiteral("nimbet"));
@@ -202,7 +202,7 @@ void TestDockLoad::itemKeysAreExact()
 {
     QFETCH(QString, key);
     QFETCH(bool, matches);
-    HostAbi::PluginItem *plugin = loadAndInit();
+    PluginsItemInterface *plugin = loadAndInit();
     QVERIFY(plugin);
     QCOMPARE(plugin->itemWidget(key) != nullptr, matches);
     QCOMPARE(plugin->itemTipsWidget(key) != nullptr, matches);
@@ -211,7 +211,7 @@ void TestDockLoad::itemKeysAreExact()
 
 void TestDockLoad::enableSwitchTwice()
 {
-    HostAbi::PluginItem *plugin = loadAndInit();
+    PluginsItemInterface *plugin = loadAndInit();
     QVERIFY(plugin);
     host->calls.clear();
 
@@ -235,7 +235,7 @@ void TestDockLoad::enableSwitchTwice()
 void TestDockLoad::disabledStoreAddsNoItem()
 {
     storeValue(QStringLiteral("enable"), false);
-    HostAbi::PluginItem *plugin = loadAndInit();
+    PluginsItemInterface *plugin = loadAndInit();
     QVERIFY(plugin);
     QCOMPARE(plugin->pluginIsDisable(), true);
     QCOMPARE(host->count(QStringLiteral("itemAdded")), 0);
@@ -277,7 +277,7 @@ void TestDockLoad::timerInterval()
 
 void TestDockLoad::positionChangedWaitsForTick()
 {
-    HostAbi::PluginItem *plugin = loadAndInit();
+    PluginsItemInterface *plugin = loadAndInit();
     QVERIFY(plugin);
     host->calls.clear();
     plugin->positionChanged(Dock::Right);
@@ -286,7 +286,7 @@ void TestDockLoad::positionChangedWaitsForTick()
 
 void TestDockLoad::destructionDefersWidgets()
 {
-    HostAbi::PluginItem *plugin = loadAndInit();
+    PluginsItemInterface *plugin = loadAndInit();
     QVERIFY(plugin);
     QPointer<QWidget> item = plugin->itemWidget(QStringLiteral("nimbet"));
     QPointer<QWidget> tips = plugin->itemTipsWidget(QStringLiteral("nimbet"));
