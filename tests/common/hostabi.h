@@ -76,4 +76,10 @@ public:
     PluginProxyInterface *proxy = nullptr; // the interface's one protected member
 };
 
+// Older spellings used by some tests.
+namespace HostAbi {
+using PluginItem = ::PluginsItemInterface;
+using Proxy = ::PluginProxyInterface;
+} // namespace HostAbi
+
 #endif // HOSTABI_H
