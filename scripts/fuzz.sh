@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a bounded time,
+# starting from the seed corpus kept in fuzz/corpus. New inputs the fuzzer
+# finds go to the build folder, never into the repository.
+#   NIMBET_FUZZ_SECONDS   seconds per target (default 30)
+#   NIMBET_FUZZ_BUILD_DIR build folder (default: build-fuzz)
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${NIMBET_FUZZ_BUILD_DIR:-$root/build-fuzz}
+seconds=${NIMBET_FUZZ_SECONDS:-30}
+
+CXX=clang++ NIMBET_BUILD_DIR=$build_dir \
+    NIMBET_EXTRA_PACKAGES="clang libclang-rt-14-dev ${NIMBET_EXTRA_PACKAGES:-}" \
+    "$root/scripts/setup.sh" -DNIMBET_FUZZ=ON -DNIMBET_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=0
+status=0
+for seeds in "$root"/fuzz/corpus/*/; do
+    target=fuzz_$(basename "$seeds")
+    found=$build_dir/fuzz/found/$target
+    mkdir -p "$found"
+    echo "== $target: ${seconds}s"
+    if ! (cd "$build_dir/fuzz" && "./$target" -max_total_time="$seconds" -timeout=10 \
+            -rss_limit_mb=2048 -print_final_stats=1 "$found" "$seeds"); then
+        echo "$target found a failure; the input is in $build_dir/fuzz" >&2
+        status=1
+    fi
+done
+exit $status
