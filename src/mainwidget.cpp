@@ -13,7 +13,7 @@ DGUI_USE_NAMESPACE
 
 namespace {
 
-// Values arrive as the defaults' ints and colours, as the store's doubles,
+// Values arrive as the defaults' ints and colours, as the store's numbers,
 // booleans and colour names, or as the dialog's booleans.
 int intSetting(const Settings &settings, const QString &key)
 {

@@ -336,11 +336,12 @@ void TestMainWidget::transitions()
     QFETCH(int, spacing);
     QFETCH(bool, kept);
 
-    Settings first = settingsOf(stored, before);
-    const Settings second = settingsOf(stored, after);
+    const Settings first = settingsOf(stored, before);
+    Settings second = settingsOf(stored, after);
     const Info info = sample(" 10%", 10, " 20%", 20, "1.0K", 1024, "2.0K", 2048);
 
-    MainWidget widget(first, Dock::Position(beforePosition));
+    // Built with the later settings: what counts is what the last update saw.
+    MainWidget widget(second, Dock::Position(afterPosition));
     widget.updateData(info, Dock::Position(beforePosition), first);
     widget.updateData(info, Dock::Position(beforePosition), first);
     QList<QPointer<QWidget>> earlier;
@@ -498,8 +499,10 @@ void TestMainWidget::labelColor()
 
 void TestMainWidget::themeSwitchRecolours()
 {
-    Settings settings = settingsOf(false, { { "fontColorComboBox", 2 } });
-    MainWidget widget(settings, Dock::Bottom);
+    Settings initial = settingsOf(false);
+    MainWidget widget(initial, Dock::Bottom);
+    // The hook re-applies the settings of the last update.
+    const Settings settings = settingsOf(false, { { "fontColorComboBox", 2 } });
     widget.updateData(sample("a", 0, "b", 0), Dock::Bottom, settings);
     QLabel *cpuMem = labelAt(widget, 0);
     QLabel *net = labelAt(widget, 1);

@@ -4,6 +4,7 @@
 #include "streamchart.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QtTest>
 
@@ -70,6 +71,111 @@ QVector<int> primaryHeights(const QImage &image)
     return heights;
 }
 
+// Records what a chart draws, where pixels cannot tell: a line in a fully
+// transparent colour leaves no trace in an image.
+class RecordingEngine : public QPaintEngine
+{
+public:
+    RecordingEngine()
+        : QPaintEngine(QPaintEngine::AllFeatures)
+    { }
+
+    QStringList calls;
+
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return User; }
+    void updateState(const QPaintEngineState &state) override
+    {
+        if (state.state() & DirtyPen)
+            pen = state.pen();
+    }
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override
+    {
+        calls << QStringLiteral("pixmap");
+    }
+    void drawLines(const QLine *lines, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            record(QLineF(lines[i]));
+    }
+    void drawLines(const QLineF *lines, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            record(lines[i]);
+    }
+    void drawRects(const QRect *, int count) override
+    {
+        calls << QStringLiteral("rects %1").arg(count);
+    }
+    void drawRects(const QRectF *, int count) override
+    {
+        calls << QStringLiteral("rects %1").arg(count);
+    }
+    void drawPath(const QPainterPath &) override { calls << QStringLiteral("path"); }
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override
+    {
+        calls << QStringLiteral("polygon");
+    }
+    void drawPolygon(const QPoint *, int, PolygonDrawMode) override
+    {
+        calls << QStringLiteral("polygon");
+    }
+
+private:
+    void record(const QLineF &line)
+    {
+        calls << QStringLiteral("line %1 %2 %3 %4 %5")
+                     .arg(line.x1())
+                     .arg(line.y1())
+                     .arg(line.x2())
+                     .arg(line.y2())
+                     .arg(pen.color().name(QColor::HexArgb));
+    }
+
+    QPen pen;
+};
+
+class RecordingDevice : public QPaintDevice
+{
+public:
+    explicit RecordingDevice(const QSize &size)
+        : size(size)
+    { }
+    ~RecordingDevice() override = default;
+
+    mutable RecordingEngine engine;
+
+    QPaintEngine *paintEngine() const override { return &engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return size.width();
+        case PdmHeight:
+            return size.height();
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    QSize size;
+};
+
 } // namespace
 
 class TestStreamChart : public QObject
@@ -88,6 +194,8 @@ private slots:
     void sizeFollowsEachSample();
     void border_data();
     void border();
+    void drawingCalls_data();
+    void drawingCalls();
     void unusableSizes_data();
     void unusableSizes();
     void hugeWidthOnlyGrowsHistory();
@@ -319,6 +427,41 @@ void TestStreamChart::border()
     chart.borderRound = round;
     feed(chart, 0);
     QCOMPARE(render(chart).pixelColor(point), onBorder ? borderWhite : background);
+}
+
+void TestStreamChart::drawingCalls_data()
+{
+    QTest::addColumn<QColor>("secondColor");
+    QTest::addColumn<QStringList>("calls");
+
+    // One fill, each kept sample's lines in column order, the outline last.
+    QTest::newRow("two series") << QColor(0, 0, 255, 1)
+                                << QStringList { "rects 1",
+                                                 "line 2 28 2 21 #ffff0000",
+                                                 "line 2 28 2 14 #010000ff",
+                                                 "line 3 28 3 26 #ffff0000",
+                                                 "line 3 28 3 27 #010000ff",
+                                                 "path" };
+    QTest::newRow("secondary alpha 0") << QColor(0, 0, 255, 0)
+                                       << QStringList { "rects 1", "line 2 28 2 21 #ffff0000",
+                                                        "line 3 28 3 26 #ffff0000", "path" };
+}
+
+void TestStreamChart::drawingCalls()
+{
+    QFETCH(QColor, secondColor);
+    QFETCH(QStringList, calls);
+
+    StreamChart chart;
+    configure(chart, 4, 28);
+    chart.secondaryColor = secondColor;
+    chart.borderColor = borderWhite;
+    chart.borderRound = 5;
+    feed(chart, 25, 50);
+    feed(chart, 4, 4);
+    RecordingDevice device(chart.size());
+    chart.render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+    QCOMPARE(device.engine.calls, calls);
 }
 
 void TestStreamChart::unusableSizes_data()
