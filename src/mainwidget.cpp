@@ -1,22 +1,237 @@
 #include "mainwidget.h"
 
+#include <DGuiApplicationHelper>
+
 #include <QBoxLayout>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+
+#include <climits>
+
+DGUI_USE_NAMESPACE
+
+namespace {
+
+// Values arrive as the defaults' ints and colours, as the store's numbers,
+// booleans and colour names, or as the dialog's booleans.
+int intSetting(const Settings &settings, const QString &key)
+{
+    return settings.value(key).toInt();
+}
+
+QString textSetting(const Settings &settings, const QString &key)
+{
+    return settings.value(key).toString();
+}
+
+QColor colorSetting(const Settings &settings, const QString &key)
+{
+    const QVariant value = settings.value(key);
+    if (value.userType() == QMetaType::QColor)
+        return value.value<QColor>();
+    return QColor(value.toString());
+}
+
+// A rate in bytes per second as a percentage of a ceiling in kilobytes per
+// second. A hand-edited store may hold a ceiling the dialog cannot produce;
+// one that is not positive counts as the dialog's smallest, 100. In 64 bits
+// the result of any 32-bit rate fits an int again, so nothing is clamped.
+qint32 ratePercent(qint32 rate, int ceiling)
+{
+    const qint64 top = ceiling > 0 ? ceiling : 100;
+    return qint32(qint64(rate) * 100 / 1024 / top);
+}
+
+QBoxLayout::Direction boxDirection(Dock::Position position)
+{
+    return Dock::isHorizontal(position) ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+}
+
+template<typename T>
+void deleteChild(T *&child)
+{
+    delete child;
+    child = nullptr;
+}
+
+} // namespace
 
 MainWidget::MainWidget(Settings &settings, Dock::Position position, QWidget *parent)
     : QWidget(parent)
     , boxLayout(new QBoxLayout(QBoxLayout::LeftToRight, this))
-    , lastSettings(settings)
-    , lastPosition(position)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     boxLayout->setContentsMargins(0, 0, 0, 0);
+    labelFont.setFamily(QStringLiteral("Noto Mono"));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        dpi = int(screen->logicalDotsPerInch());
+    lastSettings = settings;
+    lastPosition = position;
+
+    // A theme switch re-applies the last sample at once, so that the
+    // theme-following text colour need not wait for the next refresh.
+    connect(DGuiApplicationHelper::instance(), &DGuiApplicationHelper::themeTypeChanged, this,
+            [this](DGuiApplicationHelper::ColorType) {
+                updateData(lastInfo, lastPosition, lastSettings);
+            });
 }
 
 void MainWidget::updateData(const Info &info, Dock::Position position, const Settings &settings)
 {
     lastInfo = info;
+    if (Dock::isHorizontal(lastPosition) != Dock::isHorizontal(position)) {
+        deleteChild(cpuMemLabel);
+        deleteChild(netLabel);
+        deleteChild(netChart);
+        deleteChild(cpuChart);
+        deleteChild(memChart);
+    }
     lastPosition = position;
+
+    if (intSetting(settings, QStringLiteral("chartModeCheckBox")) == 0)
+        updateText(settings);
+    else
+        updateCharts(settings);
+
     if (&settings != &lastSettings)
         lastSettings = settings;
+}
+
+void MainWidget::updateText(const Settings &settings)
+{
+    if (intSetting(lastSettings, QStringLiteral("chartModeCheckBox")) != 0) {
+        deleteChild(netChart);
+        deleteChild(cpuChart);
+        deleteChild(memChart);
+    }
+
+    boxLayout->setDirection(boxDirection(lastPosition));
+    boxLayout->setSpacing(intSetting(settings, QStringLiteral("wordSpacingSpinBox")));
+
+    if (!cpuMemLabel) {
+        cpuMemLabel = new QLabel(this);
+        cpuMemLabel->setAlignment(Qt::AlignCenter);
+        boxLayout->addWidget(cpuMemLabel);
+    }
+    if (!netLabel) {
+        netLabel = new QLabel(this);
+        netLabel->setAlignment(Qt::AlignCenter);
+        boxLayout->addWidget(netLabel);
+    }
+
+    // QFont keeps its size on a pixel size below 1, and warns on every tick.
+    const qint64 pixelSize
+        = qint64(dpi) * intSetting(settings, QStringLiteral("fontSizeSpinBox")) / 72;
+    if (pixelSize > 0 && pixelSize <= INT_MAX)
+        labelFont.setPixelSize(int(pixelSize));
+    cpuMemLabel->setFont(labelFont);
+    netLabel->setFont(labelFont);
+
+    QString color;
+    switch (intSetting(settings, QStringLiteral("fontColorComboBox"))) {
+    case 0:
+        color = QStringLiteral("#fff");
+        break;
+    case 1:
+        color = QStringLiteral("#000");
+        break;
+    case 2:
+        color = DGuiApplicationHelper::instance()->themeType() == DGuiApplicationHelper::LightType
+            ? QStringLiteral("#000")
+            : QStringLiteral("#fff");
+        break;
+    default:
+        break;
+    }
+    const QString styleSheet
+        = color.isEmpty() ? QString() : QStringLiteral("QLabel {color: %1;}").arg(color);
+    cpuMemLabel->setStyleSheet(styleSheet);
+    netLabel->setStyleSheet(styleSheet);
+
+    // Chained single substitutions: a word that itself holds a place marker is
+    // filled in by the substitutions after it.
+    const int content = intSetting(settings, QStringLiteral("displayContentComboBox"));
+    cpuMemLabel->setVisible(content != 1);
+    netLabel->setVisible(content != 0);
+    if (content != 1) {
+        cpuMemLabel->setText(QStringLiteral("%1%2\n%3%4")
+                                 .arg(textSetting(settings, QStringLiteral("cpuDiyWordLineEdit")))
+                                 .arg(lastInfo.cpuText)
+                                 .arg(textSetting(settings, QStringLiteral("memDiyWordLineEdit")))
+                                 .arg(lastInfo.memText));
+    }
+    if (content != 0) {
+        netLabel->setText(
+            QStringLiteral("%1%2/s\n%3%4/s")
+                .arg(textSetting(settings, QStringLiteral("upNetspeedDiyWordLineEdit")))
+                .arg(lastInfo.upText)
+                .arg(textSetting(settings, QStringLiteral("downNetspeedDiyWordLineEdit")))
+                .arg(lastInfo.downText));
+    }
+}
+
+void MainWidget::updateCharts(const Settings &settings)
+{
+    if (intSetting(lastSettings, QStringLiteral("chartModeCheckBox")) == 0) {
+        deleteChild(cpuMemLabel);
+        deleteChild(netLabel);
+    }
+
+    // Switching any one chart rebuilds them all, which keeps their order.
+    bool switched = false;
+    for (const QString &key :
+         { QStringLiteral("cpuChartCheckBox"), QStringLiteral("memChartCheckBox"),
+           QStringLiteral("netChartCheckBox") }) {
+        if (intSetting(lastSettings, key) + intSetting(settings, key) == 1) {
+            switched = true;
+            break;
+        }
+    }
+    if (switched) {
+        deleteChild(cpuChart);
+        deleteChild(memChart);
+        deleteChild(netChart);
+    }
+
+    boxLayout->setDirection(boxDirection(lastPosition));
+    boxLayout->setSpacing(intSetting(settings, QStringLiteral("chartSpacingSpinBox")));
+
+    if (intSetting(settings, QStringLiteral("cpuChartCheckBox")) != 0) {
+        chartData.primary = lastInfo.cpuPercent;
+        chartData.secondary = 0;
+        feedChart(cpuChart, settings, QStringLiteral("cpu"), QStringLiteral("cpuWorkWidget"),
+                  QColor(Qt::transparent));
+    }
+    if (intSetting(settings, QStringLiteral("memChartCheckBox")) != 0) {
+        chartData.primary = lastInfo.memPercent;
+        chartData.secondary = 0;
+        feedChart(memChart, settings, QStringLiteral("mem"), QStringLiteral("memUsedWidget"),
+                  QColor(Qt::transparent));
+    }
+    if (intSetting(settings, QStringLiteral("netChartCheckBox")) != 0) {
+        chartData.primary = ratePercent(lastInfo.downRate,
+                                        intSetting(settings, QStringLiteral("netDownTopSpinBox")));
+        chartData.secondary
+            = ratePercent(lastInfo.upRate, intSetting(settings, QStringLiteral("netUpTopSpinBox")));
+        feedChart(netChart, settings, QStringLiteral("net"), QStringLiteral("netDownWidget"),
+                  colorSetting(settings, QStringLiteral("netUpWidget")));
+    }
+}
+
+void MainWidget::feedChart(StreamChart *&chart, const Settings &settings, const QString &prefix,
+                           const QString &primaryKey, const QColor &secondaryColor)
+{
+    if (!chart) {
+        chart = new StreamChart(this);
+        boxLayout->addWidget(chart);
+    }
+    chart->chartHeight = intSetting(settings, prefix + QStringLiteral("HeightSpinBox"));
+    chart->chartWidth = intSetting(settings, prefix + QStringLiteral("WidthSpinBox"));
+    chart->primaryColor = colorSetting(settings, primaryKey);
+    chart->secondaryColor = secondaryColor;
+    chart->borderRound = intSetting(settings, prefix + QStringLiteral("BorderRoundSpinBox"));
+    chart->borderColor = colorSetting(settings, prefix + QStringLiteral("BorderWidget"));
+    chart->backgroundColor = colorSetting(settings, prefix + QStringLiteral("BackgroundWidget"));
+    chart->updateChart(chartData);
 }

@@ -24,6 +24,11 @@ public slots:
     void updateData(const Info &info, Dock::Position position, const Settings &settings);
 
 private:
+    void updateText(const Settings &settings);
+    void updateCharts(const Settings &settings);
+    void feedChart(StreamChart *&chart, const Settings &settings, const QString &prefix,
+                   const QString &primaryKey, const QColor &secondaryColor);
+
     QBoxLayout *boxLayout;
     QLabel *cpuMemLabel = nullptr;
     QLabel *netLabel = nullptr;

@@ -14,6 +14,8 @@ struct Data
     qint32 secondary = 0;
 };
 
+// A fixed-size strip of vertical lines, one pixel column per sample, the newest
+// on the right. The owner sets the public configuration before each sample.
 class StreamChart : public QWidget
 {
     Q_OBJECT
@@ -29,6 +31,9 @@ public:
     QColor primaryColor;
     QColor secondaryColor;
     int borderRound = 0;
+
+    // The kept samples, oldest first.
+    const QList<Data> &samples() const { return *history; }
 
 public slots:
     void updateChart(Data &data);

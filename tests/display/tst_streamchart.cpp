@@ -1,0 +1,529 @@
+// The stream chart drawn offscreen into images and read back pixel by pixel:
+// where each sample lands, how tall its lines are, the background and border,
+// and how the kept history follows the configured width.
+#include "streamchart.h"
+
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QtTest>
+
+#include <climits>
+
+namespace {
+
+const QColor sentinel(0, 255, 0);
+const QColor background(0, 0, 0);
+const QColor primary(255, 0, 0);
+const QColor secondary(0, 0, 255);
+const QColor borderWhite(255, 255, 255);
+
+void configure(StreamChart &chart, int width, int height)
+{
+    chart.chartWidth = width;
+    chart.chartHeight = height;
+    chart.backgroundColor = background;
+    chart.primaryColor = primary;
+    chart.secondaryColor = secondary;
+    chart.borderColor = Qt::transparent;
+    chart.borderRound = 0;
+}
+
+void feed(StreamChart &chart, qint32 first, qint32 second = 0)
+{
+    Data data;
+    data.primary = first;
+    data.secondary = second;
+    chart.updateChart(data);
+}
+
+// The chart as it appears over a sentinel colour, so that whatever it leaves
+// unpainted shows.
+QImage render(StreamChart &chart)
+{
+    QImage image(chart.size(), QImage::Format_ARGB32);
+    image.fill(sentinel);
+    chart.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
+
+// Number of pixels of `color` in a column, after checking that they form one
+// run resting on the bottom edge.
+int runFromBottom(const QImage &image, int x, const QColor &color)
+{
+    int run = 0;
+    for (int y = image.height() - 1; y >= 0 && image.pixelColor(x, y) == color; --y)
+        ++run;
+    for (int y = image.height() - 1 - run; y >= 0; --y) {
+        if (image.pixelColor(x, y) == color) {
+            qWarning("column %d: %s also at row %d, above its run", x, qPrintable(color.name()), y);
+            return -1;
+        }
+    }
+    return run;
+}
+
+QVector<int> primaryHeights(const QImage &image)
+{
+    QVector<int> heights;
+    for (int x = 0; x < image.width(); ++x)
+        heights << runFromBottom(image, x, primary);
+    return heights;
+}
+
+// Records what a chart draws, where pixels cannot tell: a line in a fully
+// transparent colour leaves no trace in an image.
+class RecordingEngine : public QPaintEngine
+{
+public:
+    RecordingEngine()
+        : QPaintEngine(QPaintEngine::AllFeatures)
+    { }
+
+    QStringList calls;
+
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return User; }
+    void updateState(const QPaintEngineState &state) override
+    {
+        if (state.state() & DirtyPen)
+            pen = state.pen();
+    }
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override
+    {
+        calls << QStringLiteral("pixmap");
+    }
+    void drawLines(const QLine *lines, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            record(QLineF(lines[i]));
+    }
+    void drawLines(const QLineF *lines, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            record(lines[i]);
+    }
+    void drawRects(const QRect *, int count) override
+    {
+        calls << QStringLiteral("rects %1").arg(count);
+    }
+    void drawRects(const QRectF *, int count) override
+    {
+        calls << QStringLiteral("rects %1").arg(count);
+    }
+    void drawPath(const QPainterPath &) override { calls << QStringLiteral("path"); }
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override
+    {
+        calls << QStringLiteral("polygon");
+    }
+    void drawPolygon(const QPoint *, int, PolygonDrawMode) override
+    {
+        calls << QStringLiteral("polygon");
+    }
+
+private:
+    void record(const QLineF &line)
+    {
+        calls << QStringLiteral("line %1 %2 %3 %4 %5")
+                     .arg(line.x1())
+                     .arg(line.y1())
+                     .arg(line.x2())
+                     .arg(line.y2())
+                     .arg(pen.color().name(QColor::HexArgb));
+    }
+
+    QPen pen;
+};
+
+class RecordingDevice : public QPaintDevice
+{
+public:
+    explicit RecordingDevice(const QSize &size)
+        : size(size)
+    { }
+    ~RecordingDevice() override = default;
+
+    mutable RecordingEngine engine;
+
+    QPaintEngine *paintEngine() const override { return &engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return size.width();
+        case PdmHeight:
+            return size.height();
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    QSize size;
+};
+
+} // namespace
+
+class TestStreamChart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void nothingBeforeFirstSample();
+    void backgroundIsPlainRectangle();
+    void lineHeights_data();
+    void lineHeights();
+    void columnsNewestOnTheRight();
+    void historyHoldsOneSamplePerColumn();
+    void loweredWidthKeepsLongerHistory();
+    void raisedWidthGrowsHistory();
+    void sizeFollowsEachSample();
+    void border_data();
+    void border();
+    void drawingCalls_data();
+    void drawingCalls();
+    void unusableSizes_data();
+    void unusableSizes();
+    void hugeWidthOnlyGrowsHistory();
+};
+
+void TestStreamChart::nothingBeforeFirstSample()
+{
+    StreamChart chart;
+    configure(chart, 40, 28);
+    chart.borderColor = borderWhite;
+    chart.resize(40, 28);
+    const QImage before = render(chart);
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            QCOMPARE(before.pixelColor(x, y), sentinel);
+    QVERIFY(chart.samples().isEmpty());
+
+    feed(chart, 0);
+    QCOMPARE(render(chart).pixelColor(20, 14), background);
+}
+
+void TestStreamChart::backgroundIsPlainRectangle()
+{
+    StreamChart chart;
+    configure(chart, 40, 28);
+    chart.borderRound = 10;
+    chart.borderColor = borderWhite;
+    feed(chart, 0);
+    const QImage image = render(chart);
+    QCOMPARE(image.size(), QSize(40, 28));
+    // The fill reaches every corner, also outside the rounded outline.
+    for (const QPoint &corner : { QPoint(0, 0), QPoint(39, 0), QPoint(0, 27), QPoint(39, 27) })
+        QCOMPARE(image.pixelColor(corner), background);
+    QCOMPARE(image.pixelColor(20, 14), background);
+}
+
+void TestStreamChart::lineHeights_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QColor>("secondColor");
+    QTest::addColumn<int>("firstPixels"); // run of the first series above the second
+    QTest::addColumn<int>("secondPixels");
+
+    // 28 * 4 / 100 = 1: the first series widens it to 2, the second does not.
+    QTest::newRow("primary 4") << 28 << 4 << 0 << secondary << 2 << 0;
+    QTest::newRow("secondary 4") << 28 << 0 << 4 << secondary << 0 << 1;
+    QTest::newRow("primary 3 is nothing") << 28 << 3 << 0 << secondary << 0 << 0;
+    QTest::newRow("primary 50") << 28 << 50 << 0 << secondary << 14 << 0;
+    QTest::newRow("full height") << 28 << 100 << 0 << secondary << 28 << 0;
+    QTest::newRow("over height cut off") << 28 << 150 << 0 << secondary << 28 << 0;
+    QTest::newRow("secondary over height") << 28 << 0 << 150 << secondary << 0 << 28;
+    QTest::newRow("far over height") << 28 << INT_MAX << 0 << secondary << 28 << 0;
+    QTest::newRow("tall chart far over") << 5000 << 2097151 << 0 << secondary << 5000 << 0;
+    QTest::newRow("negative") << 28 << -50 << -50 << secondary << 0 << 0;
+    QTest::newRow("most negative") << 28 << INT_MIN << INT_MIN << secondary << 0 << 0;
+    // The second series is drawn over the first in the same column.
+    QTest::newRow("secondary over primary") << 28 << 50 << 25 << secondary << 7 << 7;
+    QTest::newRow("secondary alpha 0 off") << 28 << 50 << 100 << QColor(0, 0, 255, 0) << 14 << 0;
+    QTest::newRow("secondary alpha 0 alone") << 28 << 0 << 100 << QColor(0, 0, 255, 0) << 0 << 0;
+}
+
+void TestStreamChart::lineHeights()
+{
+    QFETCH(int, height);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QColor, secondColor);
+    QFETCH(int, firstPixels);
+    QFETCH(int, secondPixels);
+
+    StreamChart chart;
+    configure(chart, 3, height);
+    chart.secondaryColor = secondColor;
+    feed(chart, first, second);
+    const QImage image = render(chart);
+    QCOMPARE(image.size(), QSize(3, height));
+
+    const int x = 2;
+    int y = height - 1;
+    int seconds = 0;
+    for (; y >= 0 && image.pixelColor(x, y) == secondary; --y)
+        ++seconds;
+    int firsts = 0;
+    for (; y >= 0 && image.pixelColor(x, y) == primary; --y)
+        ++firsts;
+    QCOMPARE(seconds, secondPixels);
+    QCOMPARE(firsts, firstPixels);
+    // Above the lines, and in the columns without samples, only background.
+    for (; y >= 0; --y)
+        QCOMPARE(image.pixelColor(x, y), background);
+    for (int column = 0; column < 2; ++column)
+        for (int row = 0; row < height; ++row)
+            QCOMPARE(image.pixelColor(column, row), background);
+}
+
+void TestStreamChart::columnsNewestOnTheRight()
+{
+    StreamChart chart;
+    configure(chart, 40, 100);
+    for (int value : { 10, 20, 30, 40, 50 })
+        feed(chart, value);
+    QVector<int> expected(40, 0);
+    expected[35] = 10;
+    expected[36] = 20;
+    expected[37] = 30;
+    expected[38] = 40;
+    expected[39] = 50;
+    QCOMPARE(primaryHeights(render(chart)), expected);
+}
+
+void TestStreamChart::historyHoldsOneSamplePerColumn()
+{
+    StreamChart chart;
+    configure(chart, 40, 100);
+    // On a chart 100 high, sample i rises i + 2 pixels.
+    for (int i = 0; i < 50; ++i)
+        feed(chart, i + 2);
+    QCOMPARE(chart.samples().size(), 40);
+    QCOMPARE(chart.samples().first().primary, 12);
+    QCOMPARE(chart.samples().last().primary, 51);
+
+    const QVector<int> heights = primaryHeights(render(chart));
+    QCOMPARE(heights.size(), 40);
+    for (int x = 0; x < 40; ++x)
+        QCOMPARE(heights.at(x), 12 + x);
+}
+
+void TestStreamChart::loweredWidthKeepsLongerHistory()
+{
+    StreamChart chart;
+    configure(chart, 40, 100);
+    for (int i = 0; i < 40; ++i)
+        feed(chart, i + 2);
+    chart.chartWidth = 20;
+    feed(chart, 42);
+    QCOMPARE(chart.samples().size(), 40);
+    QCOMPARE(chart.samples().first().primary, 3);
+
+    QImage image = render(chart);
+    QCOMPARE(image.size(), QSize(20, 100));
+    QVector<int> heights = primaryHeights(image);
+    for (int x = 0; x < 20; ++x)
+        QCOMPARE(heights.at(x), 23 + x);
+
+    // One in and one out from now on: the longer history is kept.
+    for (int i = 0; i < 30; ++i)
+        feed(chart, 43 + i);
+    QCOMPARE(chart.samples().size(), 40);
+    heights = primaryHeights(render(chart));
+    for (int x = 0; x < 20; ++x)
+        QCOMPARE(heights.at(x), 53 + x);
+}
+
+void TestStreamChart::raisedWidthGrowsHistory()
+{
+    StreamChart chart;
+    configure(chart, 20, 100);
+    for (int i = 0; i < 30; ++i)
+        feed(chart, i + 2);
+    QCOMPARE(chart.samples().size(), 20);
+    chart.chartWidth = 30;
+    for (int i = 0; i < 15; ++i)
+        feed(chart, 50 + i);
+    QCOMPARE(chart.samples().size(), 30);
+
+    const QVector<int> heights = primaryHeights(render(chart));
+    QCOMPARE(heights.size(), 30);
+    // The newest 15 on the right, before them the 15 newest of the first run.
+    for (int x = 0; x < 15; ++x) {
+        QCOMPARE(heights.at(x), 17 + x);
+        QCOMPARE(heights.at(15 + x), 50 + x);
+    }
+}
+
+void TestStreamChart::sizeFollowsEachSample()
+{
+    StreamChart chart;
+    QCOMPARE(chart.minimumSize(), QSize(0, 0));
+    QCOMPARE(chart.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+
+    configure(chart, 40, 28);
+    feed(chart, 10);
+    QCOMPARE(chart.minimumSize(), QSize(40, 28));
+    QCOMPARE(chart.maximumSize(), QSize(40, 28));
+    QCOMPARE(chart.size(), QSize(40, 28));
+
+    // A new size waits for the next sample.
+    chart.chartWidth = 60;
+    chart.chartHeight = 20;
+    QCOMPARE(chart.maximumSize(), QSize(40, 28));
+    feed(chart, 10);
+    QCOMPARE(chart.minimumSize(), QSize(60, 20));
+    QCOMPARE(chart.maximumSize(), QSize(60, 20));
+    QCOMPARE(chart.size(), QSize(60, 20));
+}
+
+void TestStreamChart::border_data()
+{
+    QTest::addColumn<int>("round");
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<bool>("onBorder");
+
+    QTest::newRow("square corner") << 0 << QPoint(0, 0) << true;
+    QTest::newRow("square far corner") << 0 << QPoint(39, 27) << true;
+    QTest::newRow("square left edge") << 0 << QPoint(0, 14) << true;
+    QTest::newRow("square inside") << 0 << QPoint(2, 2) << false;
+    // Radii in pixels: 10 px clears the first few pixels of the top edge,
+    // where a radius in percent of the half side (2 by 1.4 px) would not.
+    QTest::newRow("round 10 corner") << 10 << QPoint(0, 0) << false;
+    QTest::newRow("round 10 near corner") << 10 << QPoint(3, 0) << false;
+    QTest::newRow("round 10 top edge") << 10 << QPoint(12, 0) << true;
+    QTest::newRow("round 10 right edge") << 10 << QPoint(39, 14) << true;
+    QTest::newRow("round 10 bottom edge") << 10 << QPoint(20, 27) << true;
+    QTest::newRow("round 30 top middle") << 30 << QPoint(20, 0) << true;
+    QTest::newRow("round 30 corner") << 30 << QPoint(2, 0) << false;
+}
+
+void TestStreamChart::border()
+{
+    QFETCH(int, round);
+    QFETCH(QPoint, point);
+    QFETCH(bool, onBorder);
+
+    StreamChart chart;
+    configure(chart, 40, 28);
+    chart.borderColor = borderWhite;
+    chart.borderRound = round;
+    feed(chart, 0);
+    QCOMPARE(render(chart).pixelColor(point), onBorder ? borderWhite : background);
+}
+
+void TestStreamChart::drawingCalls_data()
+{
+    QTest::addColumn<QColor>("secondColor");
+    QTest::addColumn<QStringList>("calls");
+
+    // One fill, each kept sample's lines in column order, the outline last.
+    QTest::newRow("two series") << QColor(0, 0, 255, 1)
+                                << QStringList { "rects 1",
+                                                 "line 2 28 2 21 #ffff0000",
+                                                 "line 2 28 2 14 #010000ff",
+                                                 "line 3 28 3 26 #ffff0000",
+                                                 "line 3 28 3 27 #010000ff",
+                                                 "path" };
+    QTest::newRow("secondary alpha 0") << QColor(0, 0, 255, 0)
+                                       << QStringList { "rects 1", "line 2 28 2 21 #ffff0000",
+                                                        "line 3 28 3 26 #ffff0000", "path" };
+}
+
+void TestStreamChart::drawingCalls()
+{
+    QFETCH(QColor, secondColor);
+    QFETCH(QStringList, calls);
+
+    StreamChart chart;
+    configure(chart, 4, 28);
+    chart.secondaryColor = secondColor;
+    chart.borderColor = borderWhite;
+    chart.borderRound = 5;
+    feed(chart, 25, 50);
+    feed(chart, 4, 4);
+    RecordingDevice device(chart.size());
+    chart.render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+    QCOMPARE(device.engine.calls, calls);
+}
+
+void TestStreamChart::unusableSizes_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("round");
+
+    QTest::newRow("zero width") << 0 << 28 << 30;
+    QTest::newRow("negative width") << -5 << 28 << 30;
+    QTest::newRow("most negative width") << INT_MIN << 28 << 30;
+    QTest::newRow("zero height") << 40 << 0 << 30;
+    QTest::newRow("negative height") << 40 << -3 << 30;
+    QTest::newRow("negative round") << 40 << 28 << -4;
+}
+
+void TestStreamChart::unusableSizes()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, round);
+
+    StreamChart chart;
+    configure(chart, width, height);
+    chart.borderColor = borderWhite;
+    chart.borderRound = round;
+    for (int i = 0; i < 100; ++i)
+        feed(chart, 150, 150);
+    const QSize expected(qMax(0, width), qMax(0, height));
+    QCOMPARE(chart.minimumSize(), expected);
+    QCOMPARE(chart.maximumSize(), expected);
+    QCOMPARE(chart.size(), expected);
+    // The history never outgrows the widest width it was given.
+    QVERIFY(chart.samples().size() <= qMax(1, width));
+    if (!expected.isEmpty()) {
+        const QImage image = render(chart);
+        QCOMPARE(image.pixelColor(20, 20), secondary);
+    }
+
+    // Lowered from a full history to nothing usable, it stays as long as it was.
+    StreamChart lowered;
+    configure(lowered, 40, 28);
+    for (int i = 0; i < 40; ++i)
+        feed(lowered, 50);
+    configure(lowered, width, height);
+    for (int i = 0; i < 100; ++i)
+        feed(lowered, 50);
+    QVERIFY(lowered.samples().size() <= 40);
+    if (!lowered.size().isEmpty())
+        QCOMPARE(render(lowered).pixelColor(20, 27), primary);
+}
+
+void TestStreamChart::hugeWidthOnlyGrowsHistory()
+{
+    StreamChart chart;
+    configure(chart, INT_MAX, 28);
+    for (int i = 0; i < 1000; ++i)
+        feed(chart, i);
+    QCOMPARE(chart.samples().size(), 1000);
+    QCOMPARE(chart.samples().first().primary, 0);
+    QCOMPARE(chart.maximumSize(), QSize(QWIDGETSIZE_MAX, 28));
+}
+
+QTEST_MAIN(TestStreamChart)
+#include "tst_streamchart.moc"
