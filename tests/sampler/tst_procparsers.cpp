@@ -104,6 +104,8 @@ void TestProcParsers::cpuLoadBetweenReadings_data()
         << quint64(600) << quint64(2000) << quint64(500) << quint64(2500) << 0;
     QTest::newRow("idle went backwards")
         << quint64(600) << quint64(2000) << quint64(900) << quint64(2100) << 0;
+    QTest::newRow("busy dropped more than total")
+        << quint64(600) << quint64(2000) << quint64(100) << quint64(1900) << 0;
     QTest::newRow("both went backwards")
         << quint64(600) << quint64(2000) << quint64(300) << quint64(1000) << 0;
 }

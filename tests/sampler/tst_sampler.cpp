@@ -54,6 +54,12 @@ public:
 
 const QString item = QStringLiteral("nimbet");
 
+QByteArray fixture(const char *name)
+{
+    QFile file(QStringLiteral(FIXTURE_DIR "/fixtures/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing fixture");
+}
+
 QString openFailure(const char *what)
 {
     return QStringLiteral("%1: %2\n")
@@ -105,6 +111,7 @@ private slots:
     void probeOutputs();
     void probePacing_data();
     void probePacing();
+    void laterProbesReplaceReadings();
     void batteryCommandCannotStart();
     void sensorsCommandCannotStart();
     void handOffOrder();
@@ -273,46 +280,46 @@ void TestSampler::cpuTextForms()
 
 void TestSampler::memoryAndSwap_data()
 {
-    QTest::addColumn<QString>("before"); // a fixture read on a tick before, if any
+    QTest::addColumn<QByteArray>("before"); // read on a tick before, if any
     QTest::addColumn<QByteArray>("meminfo");
     QTest::addColumn<int>("percent");
     QTest::addColumn<QString>("memLine");
     QTest::addColumn<QString>("swapLine");
 
     QTest::newRow("7 and 10 percent")
-        << QString() << ProcRoot::meminfo(1000, 930, 1000, 900) << 7
+        << QByteArray() << ProcRoot::meminfo(1000, 930, 1000, 900) << 7
         << QStringLiteral("MEM:  70K/1.0M= 7%") << QStringLiteral("SWAP:100K/1.0M=10%");
-    QTest::newRow("all in use") << QString() << ProcRoot::meminfo(1000, 0, 1000, 0) << 100
+    QTest::newRow("all in use") << QByteArray() << ProcRoot::meminfo(1000, 0, 1000, 0) << 100
                                 << QStringLiteral("MEM: 1.0M/1.0M=100%")
                                 << QStringLiteral("SWAP:1.0M/1.0M=100%");
-    QTest::newRow("typical") << QString() << QByteArray("typical/meminfo") << 21
+    QTest::newRow("typical") << QByteArray() << fixture("typical/meminfo") << 21
                              << QStringLiteral("MEM: 3.3G/ 16G=21%")
                              << QStringLiteral("SWAP:  0K/2.0G= 0%");
-    QTest::newRow("no swap") << QString() << QByteArray("meminfo/no-swap") << 20
+    QTest::newRow("no swap") << QByteArray() << fixture("meminfo/no-swap") << 20
                              << QStringLiteral("MEM: 1.5G/7.7G=20%")
                              << QStringLiteral("SWAP:  0K/  0K= 0%");
     // Without a MemAvailable line the value of the tick before stays: 0 on
     // the first tick, so everything reads as in use.
     QTest::newRow("no MemAvailable on the first tick")
-        << QString() << QByteArray("meminfo/no-memavailable") << 100
+        << QByteArray() << fixture("meminfo/no-memavailable") << 100
         << QStringLiteral("MEM: 3.9G/3.9G=100%") << QStringLiteral("SWAP:511M/1.0G=50%");
     // After a full file the old MemAvailable is larger than the new total:
     // nothing is counted as in use rather than a wrapped amount.
     QTest::newRow("no MemAvailable after a full file")
-        << QStringLiteral("typical/meminfo") << QByteArray("meminfo/no-memavailable") << 0
+        << fixture("typical/meminfo") << fixture("meminfo/no-memavailable") << 0
         << QStringLiteral("MEM:   0K/3.9G= 0%") << QStringLiteral("SWAP:511M/1.0G=50%");
     QTest::newRow("nothing read past SwapFree")
-        << QString() << QByteArray("meminfo/after-swapfree") << 10
+        << QByteArray() << fixture("meminfo/after-swapfree") << 10
         << QStringLiteral("MEM:  98M/977M=10%") << QStringLiteral("SWAP: 98M/391M=25%");
     // A blank line must not pass for the last line of the tick before.
     QTest::newRow("blank lines after a full file")
-        << QStringLiteral("typical/meminfo") << QByteArray("meminfo/blank-lines") << 50
+        << fixture("typical/meminfo") << fixture("meminfo/blank-lines") << 50
         << QStringLiteral("MEM: 488M/977M=50%") << QStringLiteral("SWAP:293M/391M=75%");
 }
 
 void TestSampler::memoryAndSwap()
 {
-    QFETCH(QString, before);
+    QFETCH(QByteArray, before);
     QFETCH(QByteArray, meminfo);
     QFETCH(int, percent);
     QFETCH(QString, memLine);
@@ -320,13 +327,10 @@ void TestSampler::memoryAndSwap()
     QVERIFY(lay(statA, memA, netA));
     start();
     if (!before.isEmpty()) {
-        QVERIFY(root->copy(QStringLiteral("meminfo"), before));
+        QVERIFY(root->write(QStringLiteral("meminfo"), before));
         QCOMPARE(tick(), QString());
     }
-    if (meminfo.contains('/'))
-        QVERIFY(root->copy(QStringLiteral("meminfo"), QString::fromLatin1(meminfo)));
-    else
-        QVERIFY(root->write(QStringLiteral("meminfo"), meminfo));
+    QVERIFY(root->write(QStringLiteral("meminfo"), meminfo));
     QCOMPARE(tick(), QString());
     QCOMPARE(plugin->sample().memPercent, percent);
     const QStringList lines = tooltip();
@@ -463,8 +467,9 @@ void TestSampler::countersGoingBackwards()
     QCOMPARE(plugin->sample().downRate, 100000);
     QCOMPARE(plugin->sample().upRate, 20000);
 
-    // A processor went offline and an interface went away.
-    QVERIFY(lay(ProcRoot::stat(200, 0, 100, 1000), memA, ProcRoot::netDev(400000, 100000)));
+    // A processor went offline, taking more busy time out of the sums than
+    // the others added, and an interface went away.
+    QVERIFY(lay(ProcRoot::stat(50, 0, 50, 1800), memA, ProcRoot::netDev(400000, 100000)));
     QCOMPARE(tick(), QString());
     QCOMPARE(plugin->sample().cpuPercent, 0);
     QCOMPARE(plugin->sample().cpuText, QStringLiteral(" 0%"));
@@ -476,12 +481,12 @@ void TestSampler::countersGoingBackwards()
     QCOMPARE(tooltip().value(4), QStringLiteral("DOWN:391K   0K/s"));
 
     // Only the idle column went backwards: more busy time than time passed.
-    QVERIFY(lay(ProcRoot::stat(260, 0, 100, 950), memA, ProcRoot::netDev(400000, 100000)));
+    QVERIFY(lay(ProcRoot::stat(160, 0, 100, 1700), memA, ProcRoot::netDev(400000, 100000)));
     QCOMPARE(tick(), QString());
     QCOMPARE(plugin->sample().cpuPercent, 0);
 
     // The readings after the drop are the new baseline.
-    QVERIFY(lay(ProcRoot::stat(290, 0, 100, 1030), memA, ProcRoot::netDev(450000, 110000)));
+    QVERIFY(lay(ProcRoot::stat(190, 0, 100, 1780), memA, ProcRoot::netDev(450000, 110000)));
     QCOMPARE(tick(), QString());
     QCOMPARE(plugin->sample().cpuPercent, 27); // 30 of 110
     QCOMPARE(plugin->sample().downRate, 50000);
@@ -699,6 +704,26 @@ void TestSampler::probePacing()
     QCOMPARE(seen, probed);
     QCOMPARE(runs, 3 * probed.size());
     QCOMPARE(dock->count(QStringLiteral("itemUpdate")), ticks);
+}
+
+void TestSampler::laterProbesReplaceReadings()
+{
+    QVERIFY(lay(statA, memA, netA));
+    start(10000, 1);
+    QCOMPARE(tick(), QString());
+    QCOMPARE(tooltip().value(0), QStringLiteral("CPU:  20% 45.5℃"));
+    QCOMPARE(tooltip().value(5), QStringLiteral("BAT: 12.35W"));
+
+    // The battery was taken out and the temperature sensor went away.
+    qputenv("FAKE_BATTERY", "none");
+    qputenv("FAKE_SENSORS", "nocore");
+    QCOMPARE(tick(), QString()); // no probes on this one
+    QCOMPARE(tooltip().value(5), QStringLiteral("BAT: 12.35W"));
+    QCOMPARE(tick(), QString());
+    QCOMPARE(probeRuns().size(), 6);
+    QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("0℃"));
+    QCOMPARE(tooltip().size(), 5);
+    QCOMPARE(tooltip().value(0), QStringLiteral("CPU:   0% 0℃"));
 }
 
 void TestSampler::batteryCommandCannotStart()
