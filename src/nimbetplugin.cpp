@@ -3,12 +3,17 @@
 #include "aboutdialog.h"
 #include "mainwidget.h"
 #include "pluginsettingdialog.h"
+#include "procparsers.h"
 #include "tipswidget.h"
 #include "widgetplugin.h"
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QFile>
 #include <QTimer>
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 const QString intervalKey = QStringLiteral("updateIntervalSpinBox");
@@ -192,20 +197,247 @@ void NimbetPlugin::writeConfig(Settings *settings)
 // ---------------------------------------------------------------------------
 // Sampler and tooltip text.
 
+namespace {
+const QString batInfoKey = QStringLiteral("batInfoComboBox");
+const char batteryCommand[] = "upower -i $(upower -e | grep 'BAT') | grep -E 'energy-rate'";
+const char temperatureCommand[] = "sensors | grep 'Core 0'";
+} // namespace
+
 QString NimbetPlugin::toHumanRead(quint64 value, const char *unit)
 {
-    Q_UNUSED(value);
-    Q_UNUSED(unit);
-    return QString();
+    double x = static_cast<double>(value);
+    int level;
+    if (unit && std::strcmp(unit, "KB") == 0) {
+        level = 1;
+        while (x > 999) {
+            x /= 1024;
+            ++level;
+        }
+    } else if (x > 999) {
+        level = 0;
+        while (x > 999) {
+            x /= 1024;
+            ++level;
+        }
+    } else {
+        // Byte counts are never shown in plain bytes.
+        x /= 1024;
+        level = 1;
+    }
+
+    QString text;
+    if (x < 0.1)
+        text = QStringLiteral("  0");
+    else if (x < 10)
+        text = QString::number(x, 'f', 1);
+    else if (x < 100)
+        text = QLatin1Char(' ') + QString::number(x, 'f', 0);
+    else
+        text = QString::number(x, 'f', 0);
+
+    switch (level) {
+    case 1:
+        text += QLatin1Char('K');
+        break;
+    case 2:
+        text += QLatin1Char('M');
+        break;
+    case 3:
+        text += QLatin1Char('G');
+        break;
+    case 4:
+        text += QLatin1Char('T');
+        break;
+    default:
+        break;
+    }
+    return text;
+}
+
+FILE *NimbetPlugin::openProcFile(const char *name)
+{
+    const QByteArray path = QFile::encodeName(m_procRoot + QLatin1Char('/') + QLatin1String(name));
+    return std::fopen(path.constData(), "r");
+}
+
+bool NimbetPlugin::sampleCpu()
+{
+    stream = openProcFile("stat");
+    if (!stream) {
+        std::perror("Could not open stat file");
+        return false;
+    }
+    ProcParsers::CpuCounters counters;
+    const bool read = std::fgets(lineBuffer, sizeof(lineBuffer) - 1, stream) != nullptr;
+    if (!read)
+        std::perror("Could not read stat file");
+    std::fclose(stream);
+    stream = nullptr;
+    if (!read)
+        return false;
+
+    ProcParsers::parseCpuLine(lineBuffer, &counters);
+    const quint64 busy = counters.busy();
+    const quint64 total = counters.total();
+    info.cpuPercent = ProcParsers::cpuLoad(prevCpuBusy, prevCpuTotal, busy, total);
+    prevCpuTotal = total;
+    prevCpuBusy = busy;
+    info.cpuText = ProcParsers::percentText(info.cpuPercent);
+    return true;
+}
+
+bool NimbetPlugin::sampleMemory()
+{
+    stream = openProcFile("meminfo");
+    if (!stream) {
+        std::perror("Could not open meminfo file");
+        return false;
+    }
+    bool complete = false;
+    while (std::fgets(lineBuffer, sizeof(lineBuffer) - 1, stream)) {
+        unsigned long value;
+        ProcParsers::parseMeminfoLine(lineBuffer, wordBuffer, &value);
+        if (std::strcmp(wordBuffer, "MemTotal:") == 0) {
+            memTotal = value;
+        } else if (std::strcmp(wordBuffer, "MemAvailable:") == 0) {
+            memAvailable = value;
+        } else if (std::strcmp(wordBuffer, "SwapTotal:") == 0) {
+            swapTotal = value;
+        } else if (std::strcmp(wordBuffer, "SwapFree:") == 0) {
+            swapFree = value;
+            complete = true;
+            break;
+        }
+    }
+    if (!complete)
+        std::perror("Could not read meminfo file");
+    std::fclose(stream);
+    stream = nullptr;
+    if (!complete)
+        return false;
+
+    info.memPercent = ProcParsers::usedPercent(memTotal, memAvailable);
+    info.memText = ProcParsers::percentText(info.memPercent);
+    swapPercent = ProcParsers::usedPercent(swapTotal, swapFree);
+    swapText = ProcParsers::percentText(swapPercent);
+    return true;
+}
+
+bool NimbetPlugin::sampleNetwork()
+{
+    stream = openProcFile("net/dev");
+    if (!stream) {
+        std::perror("Could not open netdev file");
+        return false;
+    }
+    // Two header lines name the columns.
+    const bool headers = std::fgets(lineBuffer, sizeof(lineBuffer) - 1, stream)
+        && std::fgets(lineBuffer, sizeof(lineBuffer) - 1, stream);
+    if (!headers) {
+        std::perror("Could not read netdev file");
+        std::fclose(stream);
+        stream = nullptr;
+        return false;
+    }
+    quint64 received = 0;
+    quint64 transmitted = 0;
+    while (std::fgets(lineBuffer, sizeof(lineBuffer) - 1, stream)) {
+        unsigned long rx;
+        unsigned long tx;
+        ProcParsers::parseNetDevLine(lineBuffer, wordBuffer, &rx, &tx);
+        if (ProcParsers::isLoopback(wordBuffer))
+            continue;
+        received += rx;
+        transmitted += tx;
+    }
+    std::fclose(stream);
+    stream = nullptr;
+
+    // The previous sum is taken as exactly one interval old.
+    const int interval = boundedInterval(settings.value(intervalKey));
+    rxRate = ProcParsers::byteRate(rxTotal, received, interval);
+    txRate = ProcParsers::byteRate(txTotal, transmitted, interval);
+    info.upRate = static_cast<qint32>(static_cast<quint32>(txRate));
+    info.downRate = static_cast<qint32>(static_cast<quint32>(rxRate));
+    rxTotal = received;
+    txTotal = transmitted;
+    info.upText = toHumanRead(txRate, "B");
+    info.downText = toHumanRead(rxRate, "B");
+    return true;
+}
+
+bool NimbetPlugin::runProbes()
+{
+    if (settings.value(batInfoKey).toInt() != 1 || probeCounter != 0)
+        return true;
+
+    stream = ::popen(batteryCommand, "r");
+    if (!stream) {
+        std::perror("popen");
+        return false;
+    }
+    batteryPower = -1.0;
+    if (std::fgets(lineBuffer, sizeof(lineBuffer) - 1, stream))
+        ProcParsers::parseEnergyRate(lineBuffer, &batteryPower);
+    ::pclose(stream);
+    stream = nullptr;
+
+    info.cpuTemp = 0;
+    stream = ::popen(temperatureCommand, "r");
+    if (stream) {
+        if (std::fgets(lineBuffer, sizeof(lineBuffer) - 1, stream))
+            ProcParsers::parseCore0Temperature(lineBuffer, &info.cpuTemp);
+        ::pclose(stream);
+        stream = nullptr;
+    } else {
+        std::perror("Could not run sensors command");
+    }
+    info.cpuTempText = ProcParsers::temperatureText(info.cpuTemp);
+    return true;
 }
 
 void NimbetPlugin::refreshInfo()
 {
+    // A step that fails has reported why; what the steps before it stored
+    // stays, but nothing is handed on.
+    if (!sampleCpu() || !sampleMemory() || !sampleNetwork() || !runProbes())
+        return;
+    probeCounter
+        = ProcParsers::nextProbeCounter(probeCounter, boundedInterval(settings.value(intervalKey)));
+
+    if (mainWidget) {
+        mainWidget->updateData(info, dockPosition, settings);
+        mainWidget->setMinimumSize(0, 0);
+        mainWidget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    if (tipsWidget && tipsWidget->isVisible())
+        updateWidget(tipsWidget);
+    if (widgetPlugin)
+        widgetPlugin->itemUpdate(this, pluginName());
 }
 
 void NimbetPlugin::updateWidget(Dock::TipsWidget *widget)
 {
-    Q_UNUSED(widget);
+    if (!widget)
+        return;
+    using ProcParsers::usedAmount;
+    QString text = QStringLiteral("CPU:  %1 %2\nMEM: %3/%4=%5\nSWAP:%6/%7=%8\nUP:  %9 %10/s\n"
+                                  "DOWN:%11 %12/s")
+                       .arg(info.cpuText)
+                       .arg(info.cpuTempText)
+                       .arg(toHumanRead(usedAmount(memTotal, memAvailable), "KB"))
+                       .arg(toHumanRead(memTotal, "KB"))
+                       .arg(info.memText)
+                       .arg(toHumanRead(usedAmount(swapTotal, swapFree), "KB"))
+                       .arg(toHumanRead(swapTotal, "KB"))
+                       .arg(swapText)
+                       .arg(toHumanRead(txTotal, "B"))
+                       .arg(toHumanRead(txRate, "B"))
+                       .arg(toHumanRead(rxTotal, "B"))
+                       .arg(toHumanRead(rxRate, "B"));
+    if (batteryPower >= 0 && settings.value(batInfoKey).toInt() != 0)
+        text += QStringLiteral("\nBAT: %1W").arg(QString::number(batteryPower, 'f', 2));
+    widget->setTextList(text.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
 }
 
 // ---------------------------------------------------------------------------

@@ -64,6 +64,10 @@ public:
     QString procRoot() const { return m_procRoot; }
     void setProcRoot(const QString &root) { m_procRoot = root; }
 
+    // The latest sample. A tick that ended early leaves part of it from the
+    // tick before.
+    const Info &sample() const { return info; }
+
     struct SettingItem
     {
         QString key;
@@ -85,8 +89,6 @@ private:
     FILE *stream = nullptr;
     char lineBuffer[1024] = {};
     char wordBuffer[1024] = {};
-    quint64 cpuUser = 0, cpuNice = 0, cpuSystem = 0, cpuIdle = 0, cpuIowait = 0;
-    quint64 cpuIrq = 0, cpuSoftirq = 0, cpuSteal = 0, cpuGuest = 0, cpuGuestNice = 0;
     quint64 prevCpuTotal = 0;
     quint64 prevCpuBusy = 0;
     quint64 memTotal = 0;
@@ -114,6 +116,13 @@ private:
     WidgetPlugin *widgetPlugin = nullptr;
 
     QString m_procRoot = QStringLiteral("/proc");
+
+    // The steps of one tick; each returns false when the tick has to end.
+    FILE *openProcFile(const char *name);
+    bool sampleCpu();
+    bool sampleMemory();
+    bool sampleNetwork();
+    bool runProbes();
 };
 
 #endif // NIMBETPLUGIN_H

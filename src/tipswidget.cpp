@@ -1,36 +1,96 @@
 #include "tipswidget.h"
 
+#include <QAccessible>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTextDocument>
+#include <QTextOption>
+
 namespace Dock {
+
+namespace {
+// Room around the text, split between both sides.
+const int horizontalMargin = 20;
+} // namespace
 
 TipsWidget::TipsWidget(QWidget *parent)
     : QFrame(parent)
-{
-}
+{ }
 
 TipsWidget::~TipsWidget() = default;
 
 void TipsWidget::setText(const QString &text)
 {
     tipMode = SingleLine;
-    tipText = text;
+    QTextDocument document;
+    document.setHtml(text);
+    tipText = document.toPlainText().simplified();
+    fitSingleLine();
     update();
+
+    if (accessibleName().isEmpty()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TipsWidget::setTextList(const QStringList &textList)
 {
     tipMode = MultiLine;
     tipLines = textList;
+    fitLines();
     update();
+}
+
+void TipsWidget::fitSingleLine()
+{
+    const QFontMetrics metrics(font());
+    setFixedSize(metrics.horizontalAdvance(tipText) + horizontalMargin, metrics.height());
+}
+
+void TipsWidget::fitLines()
+{
+    const QFontMetrics metrics(font());
+    setFixedHeight(metrics.height() * tipLines.size());
+    int widest = 0;
+    for (const QString &line : qAsConst(tipLines))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    tipWidth = tipLines.isEmpty() ? 0 : widest + horizontalMargin;
+    setFixedWidth(tipWidth);
 }
 
 bool TipsWidget::event(QEvent *event)
 {
+    if (event->type() == QEvent::FontChange) {
+        if (tipMode == MultiLine && !tipLines.isEmpty()) {
+            fitLines();
+            update();
+        } else if (tipMode == SingleLine && !tipText.trimmed().isEmpty()) {
+            fitSingleLine();
+            update();
+        }
+    }
     return QFrame::event(event);
 }
 
 void TipsWidget::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
+
+    QPainter painter(this);
+    painter.setPen(QPen(palette().brightText(), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    QTextOption option(Qt::AlignCenter);
+
+    if (tipMode == SingleLine) {
+        painter.drawText(QRectF(0, 0, width(), height()), tipText, option);
+        return;
+    }
+    if (tipLines.size() != 1)
+        option.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const int lineHeight = QFontMetrics(font()).height();
+    for (int i = 0; i < tipLines.size(); ++i)
+        painter.drawText(QRectF(10, i * lineHeight, tipWidth, lineHeight), tipLines.at(i), option);
 }
 
 } // namespace Dock

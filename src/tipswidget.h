@@ -20,11 +20,20 @@ public:
     void setText(const QString &text);
     void setTextList(const QStringList &textList);
 
+    // What the widget shows in each mode; the other mode's content stays
+    // stored until it is replaced.
+    ShowType mode() const { return tipMode; }
+    QString text() const { return tipText; }
+    QStringList textList() const { return tipLines; }
+
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void fitSingleLine();
+    void fitLines();
+
     QString tipText;
     QStringList tipLines;
     int tipWidth = 0;

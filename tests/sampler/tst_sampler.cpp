@@ -1,0 +1,852 @@
+// Ticks of the sampler against kernel files a test lays out, with stand-ins
+// for upower and sensors first on PATH: what each tick stores and shows, the
+// failures with their messages, the pacing of the probes and the hand-off to
+// the item, the tooltip and the dock.
+#include "nimbetplugin.h"
+#include "procroot.h"
+#include "recordingproxy.h"
+#include "tipswidget.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include <dlfcn.h>
+
+namespace {
+// While set, starting a command line that contains it fails as it does when
+// the process has run out of file descriptors.
+QByteArray failingCommand;
+} // namespace
+
+extern "C" FILE *popen(const char *command, const char *modes)
+{
+    if (!failingCommand.isEmpty() && std::strstr(command, failingCommand.constData())) {
+        errno = EMFILE;
+        return nullptr;
+    }
+    using Popen = FILE *(*)(const char *, const char *);
+    static const Popen next = reinterpret_cast<Popen>(dlsym(RTLD_NEXT, "popen"));
+    return next(command, modes);
+}
+
+namespace {
+
+// A dock that can look at the plug-in at the moment it is asked to update
+// the item.
+class TickProxy : public RecordingProxy
+{
+public:
+    std::function<void()> onItemUpdate;
+
+    void itemUpdate(PluginsItemInterface *const item, const QString &key) override
+    {
+        RecordingProxy::itemUpdate(item, key);
+        if (onItemUpdate)
+            onItemUpdate();
+    }
+};
+
+const QString item = QStringLiteral("nimbet");
+
+QByteArray fixture(const char *name)
+{
+    QFile file(QStringLiteral(FIXTURE_DIR "/fixtures/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing fixture");
+}
+
+QString openFailure(const char *what)
+{
+    return QStringLiteral("%1: %2\n")
+        .arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(ENOENT)));
+}
+
+// The readings of two ticks that differ in every value the tooltip shows.
+const QByteArray statA = ProcRoot::stat(100, 0, 100, 800);
+const QByteArray statB = ProcRoot::stat(400, 0, 200, 1400);
+const QByteArray memA = ProcRoot::meminfo(1000000, 750000, 500000, 400000);
+const QByteArray memB = ProcRoot::meminfo(2000000, 500000, 1000000, 100000);
+const QByteArray netA = ProcRoot::netDev(1000000, 500000);
+const QByteArray netB = ProcRoot::netDev(1100000, 520000);
+
+const QStringList tooltipA { QStringLiteral("CPU:  20% "), QStringLiteral("MEM: 244M/977M=25%"),
+                             QStringLiteral("SWAP: 98M/488M=20%"),
+                             QStringLiteral("UP:  488K   0K/s"),
+                             QStringLiteral("DOWN:977K   0K/s") };
+const QStringList tooltipB { QStringLiteral("CPU:  40% "), QStringLiteral("MEM: 1.4G/1.9G=75%"),
+                             QStringLiteral("SWAP:879M/977M=90%"),
+                             QStringLiteral("UP:  508K  20K/s"),
+                             QStringLiteral("DOWN:1.0M  98K/s") };
+
+} // namespace
+
+class TestSampler : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void typicalFirstTick();
+    void cpuTextForms_data();
+    void cpuTextForms();
+    void memoryAndSwap_data();
+    void memoryAndSwap();
+    void interfaces_data();
+    void interfaces();
+    void ratesAgainstInterval_data();
+    void ratesAgainstInterval();
+    void countersGoingBackwards();
+    void failureRows_data();
+    void failureRows();
+    void probesOff();
+    void probeOutputs_data();
+    void probeOutputs();
+    void probePacing_data();
+    void probePacing();
+    void laterProbesReplaceReadings();
+    void batteryCommandCannotStart();
+    void sensorsCommandCannotStart();
+    void handOffOrder();
+    void visibleTooltipFollowsTicks();
+
+private:
+    void start(const QVariant &interval = 1000, int batInfo = 0);
+    QString tick();
+    bool lay(const QByteArray &stat, const QByteArray &meminfo, const QByteArray &netDev);
+    QStringList tooltip();
+    Dock::TipsWidget *tips();
+    QStringList probeRuns() const;
+
+    std::unique_ptr<ProcRoot> root;
+    std::unique_ptr<TickProxy> dock;
+    std::unique_ptr<NimbetPlugin> plugin;
+    QTemporaryDir logDir;
+};
+
+void TestSampler::initTestCase()
+{
+    QVERIFY(logDir.isValid());
+    qputenv("NIMBET_FAKE_LOG", QFile::encodeName(logDir.filePath(QStringLiteral("runs"))));
+}
+
+void TestSampler::init()
+{
+    QFile::remove(logDir.filePath(QStringLiteral("runs")));
+    for (const char *name : { "FAKE_BATTERY", "FAKE_ENERGY_RATE", "FAKE_SENSORS", "FAKE_CORE0" })
+        qunsetenv(name);
+    failingCommand.clear();
+    root.reset(new ProcRoot);
+    dock.reset(new TickProxy);
+}
+
+void TestSampler::cleanup()
+{
+    failingCommand.clear();
+    plugin.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    dock.reset();
+    root.reset();
+}
+
+void TestSampler::start(const QVariant &interval, int batInfo)
+{
+    dock->store.insert(QStringLiteral("updateIntervalSpinBox"), interval);
+    dock->store.insert(QStringLiteral("batInfoComboBox"), batInfo);
+    plugin.reset(new NimbetPlugin);
+    plugin->setProcRoot(root->path());
+    plugin->init(dock.get());
+    // Ticks come from the test alone.
+    plugin->findChild<QTimer *>()->stop();
+    dock->calls.clear();
+}
+
+QString TestSampler::tick()
+{
+    StderrCapture capture;
+    QMetaObject::invokeMethod(plugin.get(), "refreshInfo", Qt::DirectConnection);
+    return capture.text();
+}
+
+bool TestSampler::lay(const QByteArray &stat, const QByteArray &meminfo, const QByteArray &netDev)
+{
+    return root->write(QStringLiteral("stat"), stat)
+        && root->write(QStringLiteral("meminfo"), meminfo)
+        && root->write(QStringLiteral("net/dev"), netDev);
+}
+
+Dock::TipsWidget *TestSampler::tips()
+{
+    return qobject_cast<Dock::TipsWidget *>(plugin->itemTipsWidget(item));
+}
+
+QStringList TestSampler::tooltip()
+{
+    Dock::TipsWidget *widget = tips();
+    return widget ? widget->textList() : QStringList { QStringLiteral("no tooltip widget") };
+}
+
+QStringList TestSampler::probeRuns() const
+{
+    QFile log(logDir.filePath(QStringLiteral("runs")));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void TestSampler::typicalFirstTick()
+{
+    QVERIFY(root->copy(QStringLiteral("stat"), QStringLiteral("typical/stat")));
+    QVERIFY(root->copy(QStringLiteral("meminfo"), QStringLiteral("typical/meminfo")));
+    QVERIFY(root->copy(QStringLiteral("net/dev"), QStringLiteral("typical/net/dev")));
+    start();
+    QCOMPARE(tick(), QString());
+
+    // The load since boot of a machine that has mostly idled, and no rates
+    // before there is a previous reading.
+    const Info &info = plugin->sample();
+    QCOMPARE(info.cpuPercent, 0);
+    QCOMPARE(info.cpuText, QStringLiteral(" 0%"));
+    QCOMPARE(info.cpuTempText, QString());
+    QCOMPARE(info.cpuTemp, 0.0);
+    QCOMPARE(info.memPercent, 21);
+    QCOMPARE(info.memText, QStringLiteral("21%"));
+    QCOMPARE(info.upRate, 0);
+    QCOMPARE(info.downRate, 0);
+    QCOMPARE(info.upText, QStringLiteral("  0K"));
+    QCOMPARE(info.downText, QStringLiteral("  0K"));
+    const QStringList expected { QStringLiteral("CPU:   0% "), QStringLiteral("MEM: 3.3G/ 16G=21%"),
+                                 QStringLiteral("SWAP:  0K/2.0G= 0%"),
+                                 QStringLiteral("UP:   47M   0K/s"),
+                                 QStringLiteral("DOWN:986M   0K/s") };
+    QCOMPARE(tooltip(), expected);
+    QCOMPARE(dock->calls, QStringList { QStringLiteral("itemUpdate nimbet") });
+}
+
+void TestSampler::cpuTextForms_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("since boot") << ProcRoot::stat(300, 20, 100, 580) << QByteArray() << 42
+                                << QStringLiteral("42%");
+    QTest::newRow("unchanged counters")
+        << ProcRoot::stat(300, 20, 100, 580) << ProcRoot::stat(300, 20, 100, 580) << 0
+        << QStringLiteral(" 0%");
+    QTest::newRow("7 percent") << ProcRoot::stat(300, 20, 100, 580)
+                               << ProcRoot::stat(305, 21, 101, 673) << 7 << QStringLiteral(" 7%");
+    QTest::newRow("10 percent") << ProcRoot::stat(300, 20, 100, 580)
+                                << ProcRoot::stat(310, 20, 100, 670) << 10 << QStringLiteral("10%");
+    QTest::newRow("100 percent") << ProcRoot::stat(300, 20, 100, 580)
+                                 << ProcRoot::stat(350, 40, 130, 580) << 100
+                                 << QStringLiteral("100%");
+    // Waiting for I/O, interrupts and stolen time are not load.
+    QTest::newRow("iowait irq softirq steal")
+        << ProcRoot::stat(300, 20, 100, 580, 10, 10, 10, 10)
+        << ProcRoot::stat(325, 20, 100, 580, 35, 35, 35, 35) << 20 << QStringLiteral("20%");
+    // Guest time is already in user and nice.
+    QTest::newRow("guest columns")
+        << ProcRoot::stat(300, 20, 100, 580, 0, 0, 0, 0, 100, 100)
+        << ProcRoot::stat(330, 20, 100, 650, 0, 0, 0, 0, 900, 900) << 30 << QStringLiteral("30%");
+    QTest::newRow("half rounds up")
+        << ProcRoot::stat(0, 0, 0, 0) << ProcRoot::stat(1, 0, 0, 7) << 13 << QStringLiteral("13%");
+}
+
+void TestSampler::cpuTextForms()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    QFETCH(int, percent);
+    QFETCH(QString, text);
+    QVERIFY(lay(first, memA, netA));
+    start();
+    QCOMPARE(tick(), QString());
+    if (!second.isEmpty()) {
+        QVERIFY(root->write(QStringLiteral("stat"), second));
+        QCOMPARE(tick(), QString());
+    }
+    QCOMPARE(plugin->sample().cpuPercent, percent);
+    QCOMPARE(plugin->sample().cpuText, text);
+    QCOMPARE(tooltip().value(0), QStringLiteral("CPU:  %1 ").arg(text));
+}
+
+void TestSampler::memoryAndSwap_data()
+{
+    QTest::addColumn<QByteArray>("before"); // read on a tick before, if any
+    QTest::addColumn<QByteArray>("meminfo");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<QString>("memLine");
+    QTest::addColumn<QString>("swapLine");
+
+    QTest::newRow("7 and 10 percent")
+        << QByteArray() << ProcRoot::meminfo(1000, 930, 1000, 900) << 7
+        << QStringLiteral("MEM:  70K/1.0M= 7%") << QStringLiteral("SWAP:100K/1.0M=10%");
+    QTest::newRow("all in use") << QByteArray() << ProcRoot::meminfo(1000, 0, 1000, 0) << 100
+                                << QStringLiteral("MEM: 1.0M/1.0M=100%")
+                                << QStringLiteral("SWAP:1.0M/1.0M=100%");
+    QTest::newRow("typical") << QByteArray() << fixture("typical/meminfo") << 21
+                             << QStringLiteral("MEM: 3.3G/ 16G=21%")
+                             << QStringLiteral("SWAP:  0K/2.0G= 0%");
+    QTest::newRow("no swap") << QByteArray() << fixture("meminfo/no-swap") << 20
+                             << QStringLiteral("MEM: 1.5G/7.7G=20%")
+                             << QStringLiteral("SWAP:  0K/  0K= 0%");
+    // Without a MemAvailable line the value of the tick before stays: 0 on
+    // the first tick, so everything reads as in use.
+    QTest::newRow("no MemAvailable on the first tick")
+        << QByteArray() << fixture("meminfo/no-memavailable") << 100
+        << QStringLiteral("MEM: 3.9G/3.9G=100%") << QStringLiteral("SWAP:511M/1.0G=50%");
+    // After a full file the old MemAvailable is larger than the new total:
+    // nothing is counted as in use rather than a wrapped amount.
+    QTest::newRow("no MemAvailable after a full file")
+        << fixture("typical/meminfo") << fixture("meminfo/no-memavailable") << 0
+        << QStringLiteral("MEM:   0K/3.9G= 0%") << QStringLiteral("SWAP:511M/1.0G=50%");
+    QTest::newRow("nothing read past SwapFree")
+        << QByteArray() << fixture("meminfo/after-swapfree") << 10
+        << QStringLiteral("MEM:  98M/977M=10%") << QStringLiteral("SWAP: 98M/391M=25%");
+    // A blank line must not pass for the last line of the tick before.
+    QTest::newRow("blank lines after a full file")
+        << fixture("typical/meminfo") << fixture("meminfo/blank-lines") << 50
+        << QStringLiteral("MEM: 488M/977M=50%") << QStringLiteral("SWAP:293M/391M=75%");
+}
+
+void TestSampler::memoryAndSwap()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, meminfo);
+    QFETCH(int, percent);
+    QFETCH(QString, memLine);
+    QFETCH(QString, swapLine);
+    QVERIFY(lay(statA, memA, netA));
+    start();
+    if (!before.isEmpty()) {
+        QVERIFY(root->write(QStringLiteral("meminfo"), before));
+        QCOMPARE(tick(), QString());
+    }
+    QVERIFY(root->write(QStringLiteral("meminfo"), meminfo));
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().memPercent, percent);
+    const QStringList lines = tooltip();
+    QCOMPARE(lines.value(1), memLine);
+    QCOMPARE(lines.value(2), swapLine);
+}
+
+void TestSampler::interfaces_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("upLine");
+    QTest::addColumn<QString>("downLine");
+    QTest::newRow("typical, without lo")
+        << QStringLiteral("typical/net/dev") << QStringLiteral("UP:   47M   0K/s")
+        << QStringLiteral("DOWN:986M   0K/s");
+    // Only "lo:" is left out: 1000 + 20000 + 300000 received, 100 + 2000 +
+    // 30000 sent.
+    QTest::newRow("lo0 and loop1 are counted")
+        << QStringLiteral("netdev/loopback-names") << QStringLiteral("UP:   31K   0K/s")
+        << QStringLiteral("DOWN:313K   0K/s");
+    QTest::newRow("header only") << QStringLiteral("netdev/header-only")
+                                 << QStringLiteral("UP:    0K   0K/s")
+                                 << QStringLiteral("DOWN:  0K   0K/s");
+    // A blank line at the end must not count the last interface twice.
+    QTest::newRow("trailing blank line")
+        << QStringLiteral("netdev/trailing-blank") << QStringLiteral("UP:   29K   0K/s")
+        << QStringLiteral("DOWN:293K   0K/s");
+}
+
+void TestSampler::interfaces()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, upLine);
+    QFETCH(QString, downLine);
+    QVERIFY(lay(statA, memA, QByteArray()));
+    QVERIFY(root->copy(QStringLiteral("net/dev"), fixture));
+    start();
+    QCOMPARE(tick(), QString());
+    QCOMPARE(tooltip().value(3), upLine);
+    QCOMPARE(tooltip().value(4), downLine);
+    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 1);
+}
+
+void TestSampler::ratesAgainstInterval_data()
+{
+    QTest::addColumn<QVariant>("interval");
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<qint32>("downRate");
+    QTest::addColumn<qint32>("upRate");
+    QTest::addColumn<QString>("downText");
+    QTest::addColumn<QString>("upText");
+
+    QTest::newRow("1000 ms") << QVariant(1000) << ProcRoot::netDev(50000, 7000)
+                             << ProcRoot::netDev(60000, 8536) << 10000 << 1536
+                             << QStringLiteral("9.8K") << QStringLiteral("1.5K");
+    // 10 × 1000 bytes in two seconds.
+    QTest::newRow("2000 ms") << QVariant(2000) << ProcRoot::netDev(50000, 7000)
+                             << ProcRoot::netDev(60000, 8000) << 5000 << 500
+                             << QStringLiteral("4.9K") << QStringLiteral("0.5K");
+    QTest::newRow("200 ms") << QVariant(200) << ProcRoot::netDev(50000, 7000)
+                            << ProcRoot::netDev(60000, 7001) << 50000 << 5 << QStringLiteral(" 49K")
+                            << QStringLiteral("  0K");
+    QTest::newRow("10000 ms") << QVariant(10000) << ProcRoot::netDev(50000, 7000)
+                              << ProcRoot::netDev(60000, 7000) << 1000 << 0
+                              << QStringLiteral("1.0K") << QStringLiteral("  0K");
+    QTest::newRow("stored as a JSON double")
+        << QVariant(2000.0) << ProcRoot::netDev(50000, 7000) << ProcRoot::netDev(60000, 8000)
+        << 5000 << 500 << QStringLiteral("4.9K") << QStringLiteral("0.5K");
+    // A store holding what the dialog never allows is taken as its bounds.
+    QTest::newRow("stored 0") << QVariant(0) << ProcRoot::netDev(50000, 7000)
+                              << ProcRoot::netDev(60000, 7000) << 50000 << 0
+                              << QStringLiteral(" 49K") << QStringLiteral("  0K");
+    QTest::newRow("stored negative")
+        << QVariant(-40) << ProcRoot::netDev(50000, 7000) << ProcRoot::netDev(60000, 7000) << 50000
+        << 0 << QStringLiteral(" 49K") << QStringLiteral("  0K");
+    QTest::newRow("stored huge") << QVariant(100000000) << ProcRoot::netDev(50000, 7000)
+                                 << ProcRoot::netDev(60000, 7000) << 1000 << 0
+                                 << QStringLiteral("1.0K") << QStringLiteral("  0K");
+    QTest::newRow("stored text") << QVariant(QStringLiteral("fast"))
+                                 << ProcRoot::netDev(50000, 7000) << ProcRoot::netDev(60000, 7000)
+                                 << 50000 << 0 << QStringLiteral(" 49K") << QStringLiteral("  0K");
+    // The item's numbers keep the low 32 bits of a rate of 5 × 10⁹ bytes per
+    // second; the text shows all of it.
+    QTest::newRow("past 32 bits") << QVariant(1000) << ProcRoot::netDev(1000, 1000)
+                                  << ProcRoot::netDev(5000001000ULL, 1000) << 705032704 << 0
+                                  << QStringLiteral("4.7G") << QStringLiteral("  0K");
+    QTest::newRow("two interfaces")
+        << QVariant(1000) << ProcRoot::netDev({ { "eth0", 1000, 1000 }, { "wlan0", 2000, 2000 } })
+        << ProcRoot::netDev({ { "eth0", 3000, 1500 }, { "wlan0", 5000, 2500 } }) << 5000 << 1000
+        << QStringLiteral("4.9K") << QStringLiteral("1.0K");
+    // A sum of 0 counts as no previous reading.
+    QTest::newRow("first traffic after none")
+        << QVariant(1000) << ProcRoot::netDev(0, 0) << ProcRoot::netDev(60000, 8000) << 0 << 0
+        << QStringLiteral("  0K") << QStringLiteral("  0K");
+}
+
+void TestSampler::ratesAgainstInterval()
+{
+    QFETCH(QVariant, interval);
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    QFETCH(qint32, downRate);
+    QFETCH(qint32, upRate);
+    QFETCH(QString, downText);
+    QFETCH(QString, upText);
+    QVERIFY(lay(statA, memA, first));
+    start(interval);
+    QCOMPARE(tick(), QString());
+    // No previous reading yet.
+    QCOMPARE(plugin->sample().downRate, 0);
+    QCOMPARE(plugin->sample().upRate, 0);
+    QCOMPARE(plugin->sample().downText, QStringLiteral("  0K"));
+    QCOMPARE(plugin->sample().upText, QStringLiteral("  0K"));
+
+    QVERIFY(root->write(QStringLiteral("net/dev"), second));
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().downRate, downRate);
+    QCOMPARE(plugin->sample().upRate, upRate);
+    QCOMPARE(plugin->sample().downText, downText);
+    QCOMPARE(plugin->sample().upText, upText);
+    QVERIFY(tooltip().value(3).endsWith(QLatin1Char(' ') + upText + QStringLiteral("/s")));
+    QVERIFY(tooltip().value(4).endsWith(QLatin1Char(' ') + downText + QStringLiteral("/s")));
+}
+
+void TestSampler::countersGoingBackwards()
+{
+    QVERIFY(lay(ProcRoot::stat(100, 0, 100, 800), memA, ProcRoot::netDev(1000000, 500000)));
+    start();
+    QCOMPARE(tick(), QString());
+    QVERIFY(lay(ProcRoot::stat(300, 0, 200, 1500), memA, ProcRoot::netDev(1100000, 520000)));
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().cpuPercent, 30);
+    QCOMPARE(plugin->sample().downRate, 100000);
+    QCOMPARE(plugin->sample().upRate, 20000);
+
+    // A processor went offline, taking more busy time out of the sums than
+    // the others added, and an interface went away.
+    QVERIFY(lay(ProcRoot::stat(50, 0, 50, 1800), memA, ProcRoot::netDev(400000, 100000)));
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().cpuPercent, 0);
+    QCOMPARE(plugin->sample().cpuText, QStringLiteral(" 0%"));
+    QCOMPARE(plugin->sample().downRate, 0);
+    QCOMPARE(plugin->sample().upRate, 0);
+    QCOMPARE(plugin->sample().downText, QStringLiteral("  0K"));
+    QCOMPARE(plugin->sample().upText, QStringLiteral("  0K"));
+    QCOMPARE(tooltip().value(3), QStringLiteral("UP:   98K   0K/s"));
+    QCOMPARE(tooltip().value(4), QStringLiteral("DOWN:391K   0K/s"));
+
+    // Only the idle column went backwards: more busy time than time passed.
+    QVERIFY(lay(ProcRoot::stat(160, 0, 100, 1700), memA, ProcRoot::netDev(400000, 100000)));
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().cpuPercent, 0);
+
+    // The readings after the drop are the new baseline.
+    QVERIFY(lay(ProcRoot::stat(190, 0, 100, 1780), memA, ProcRoot::netDev(450000, 110000)));
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().cpuPercent, 27); // 30 of 110
+    QCOMPARE(plugin->sample().downRate, 50000);
+    QCOMPARE(plugin->sample().upRate, 10000);
+    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 5);
+}
+
+void TestSampler::failureRows_data()
+{
+    QTest::addColumn<QString>("file");        // the file that breaks
+    QTest::addColumn<QString>("replacement"); // a fixture for it, or empty for none
+    QTest::addColumn<QString>("message");     // a pattern for what the tick prints
+    QTest::addColumn<QStringList>("lines");   // the tooltip after the tick
+    QTest::addColumn<int>("cpuPercent");
+    QTest::addColumn<int>("memPercent");
+    QTest::addColumn<int>("retriedLoad"); // the load of a good tick with the same counters
+
+    const QString noFile
+        = QRegularExpression::escape(QString::fromLocal8Bit(std::strerror(ENOENT)));
+    QTest::newRow("stat cannot be opened")
+        << QStringLiteral("stat") << QString()
+        << QStringLiteral("Could not open stat file: ") + noFile << tooltipA << 20 << 25 << 40;
+    QTest::newRow("stat cannot be read")
+        << QStringLiteral("stat") << QStringLiteral("stat/empty")
+        << QStringLiteral("Could not read stat file: [^\n]+") << tooltipA << 20 << 25 << 40;
+    QTest::newRow("meminfo cannot be opened")
+        << QStringLiteral("meminfo") << QString()
+        << QStringLiteral("Could not open meminfo file: ") + noFile
+        << QStringList { tooltipB[0], tooltipA[1], tooltipA[2], tooltipA[3], tooltipA[4] } << 40
+        << 25 << 0;
+    QTest::newRow("meminfo empty")
+        << QStringLiteral("meminfo") << QStringLiteral("meminfo/empty")
+        << QStringLiteral("Could not read meminfo file: [^\n]+")
+        << QStringList { tooltipB[0], tooltipA[1], tooltipA[2], tooltipA[3], tooltipA[4] } << 40
+        << 25 << 0;
+    // The values read before the end stay, the percentages are not redone.
+    QTest::newRow("meminfo ends before SwapFree")
+        << QStringLiteral("meminfo") << QStringLiteral("meminfo/no-swapfree")
+        << QStringLiteral("Could not read meminfo file: [^\n]+")
+        << QStringList { tooltipB[0], QStringLiteral("MEM: 1.4G/1.9G=25%"),
+                         QStringLiteral("SWAP:586M/977M=20%"), tooltipA[3], tooltipA[4] }
+        << 40 << 25 << 0;
+    QTest::newRow("net/dev cannot be opened")
+        << QStringLiteral("net/dev") << QString()
+        << QStringLiteral("Could not open netdev file: ") + noFile
+        << QStringList { tooltipB[0], tooltipB[1], tooltipB[2], tooltipA[3], tooltipA[4] } << 40
+        << 75 << 0;
+    QTest::newRow("net/dev second header missing")
+        << QStringLiteral("net/dev") << QStringLiteral("netdev/one-header")
+        << QStringLiteral("Could not read netdev file: [^\n]+")
+        << QStringList { tooltipB[0], tooltipB[1], tooltipB[2], tooltipA[3], tooltipA[4] } << 40
+        << 75 << 0;
+}
+
+void TestSampler::failureRows()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, replacement);
+    QFETCH(QString, message);
+    QFETCH(QStringList, lines);
+    QFETCH(int, cpuPercent);
+    QFETCH(int, memPercent);
+    QFETCH(int, retriedLoad);
+
+    QVERIFY(lay(statA, memA, netA));
+    start();
+    QCOMPARE(tick(), QString());
+    QCOMPARE(tooltip(), tooltipA);
+    QWidget *itemWidget = plugin->itemWidget(item);
+    itemWidget->setFixedSize(5, 5);
+    dock->calls.clear();
+
+    QVERIFY(lay(statB, memB, netB));
+    if (replacement.isEmpty())
+        QVERIFY(root->remove(file));
+    else
+        QVERIFY(root->copy(file, replacement));
+    errno = 0;
+    const QString printed = tick();
+    QVERIFY2(QRegularExpression(QStringLiteral("\\A") + message + QStringLiteral("\n\\z"))
+                 .match(printed)
+                 .hasMatch(),
+             qPrintable(printed));
+
+    // Nothing is handed on.
+    QCOMPARE(dock->calls, QStringList());
+    QCOMPARE(itemWidget->minimumSize(), QSize(5, 5));
+    QCOMPARE(itemWidget->maximumSize(), QSize(5, 5));
+    QCOMPARE(plugin->sample().cpuPercent, cpuPercent);
+    QCOMPARE(plugin->sample().memPercent, memPercent);
+    QCOMPARE(plugin->sample().downRate, 0);
+    QCOMPARE(tooltip(), lines);
+
+    // The previous CPU counters are the ones the broken tick left.
+    QVERIFY(lay(statB, memB, netB));
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().cpuPercent, retriedLoad);
+    QCOMPARE(plugin->sample().downRate, 100000);
+    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 1);
+    QCOMPARE(itemWidget->minimumSize(), QSize(0, 0));
+    QCOMPARE(itemWidget->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+void TestSampler::probesOff()
+{
+    QVERIFY(lay(statA, memA, netA));
+    start(1000, 0);
+    for (int i = 0; i < 13; ++i)
+        QCOMPARE(tick(), QString());
+    QCOMPARE(probeRuns(), QStringList());
+    QCOMPARE(plugin->sample().cpuTempText, QString());
+    QCOMPARE(tooltip().size(), 5);
+    QCOMPARE(tooltip().first(), QStringLiteral("CPU:   0% "));
+}
+
+void TestSampler::probeOutputs_data()
+{
+    QTest::addColumn<QByteArrayList>("environment");
+    QTest::addColumn<double>("temperature");
+    QTest::addColumn<QString>("temperatureText");
+    QTest::addColumn<QString>("batteryLine"); // empty for none
+
+    QTest::newRow("battery and Core 0")
+        << QByteArrayList() << 45.5 << QStringLiteral("45.5℃") << QStringLiteral("BAT: 12.35W");
+    QTest::newRow("whole degrees") << QByteArrayList { "FAKE_CORE0=+45.0" } << 45.0
+                                   << QStringLiteral("45℃") << QStringLiteral("BAT: 12.35W");
+    QTest::newRow("idle battery") << QByteArrayList { "FAKE_ENERGY_RATE=0" } << 45.5
+                                  << QStringLiteral("45.5℃") << QStringLiteral("BAT: 0.00W");
+    QTest::newRow("rounded watts") << QByteArrayList { "FAKE_ENERGY_RATE=7.125" } << 45.5
+                                   << QStringLiteral("45.5℃") << QStringLiteral("BAT: 7.13W");
+    QTest::newRow("no battery") << QByteArrayList { "FAKE_BATTERY=none" } << 45.5
+                                << QStringLiteral("45.5℃") << QString();
+    QTest::newRow("no Core 0") << QByteArrayList { "FAKE_SENSORS=nocore" } << 0.0
+                               << QStringLiteral("0℃") << QStringLiteral("BAT: 12.35W");
+    QTest::newRow("tools not installed")
+        << QByteArrayList { "PATH" } << 0.0 << QStringLiteral("0℃") << QString();
+}
+
+void TestSampler::probeOutputs()
+{
+    QFETCH(QByteArrayList, environment);
+    QFETCH(double, temperature);
+    QFETCH(QString, temperatureText);
+    QFETCH(QString, batteryLine);
+
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir bareBin;
+    for (const QByteArray &setting : environment) {
+        if (setting == "PATH") {
+            // A shell that finds grep but neither tool.
+            QVERIFY(QFile::link(QStandardPaths::findExecutable(QStringLiteral("grep")),
+                                bareBin.filePath(QStringLiteral("grep"))));
+            qputenv("PATH", QFile::encodeName(bareBin.path()));
+        } else {
+            const int equals = setting.indexOf('=');
+            qputenv(setting.left(equals).constData(), setting.mid(equals + 1));
+        }
+    }
+    QVERIFY(lay(statA, memA, netA));
+    start(1000, 1);
+    const QString printed = tick();
+    qputenv("PATH", path);
+
+    if (!environment.contains("PATH")) {
+        QCOMPARE(printed, QString());
+        const QStringList runs = probeRuns();
+        QCOMPARE(runs.size(), 3);
+        QCOMPARE(runs.value(0), QStringLiteral("upower -e"));
+        // The battery's object path, found by upower -e, is passed on to -i.
+        QCOMPARE(runs.value(1),
+                 batteryLine.isEmpty()
+                     ? QStringLiteral("upower -i")
+                     : QStringLiteral("upower -i /org/freedesktop/UPower/devices/battery_BAT0"));
+        QCOMPARE(runs.value(2), QStringLiteral("sensors "));
+    }
+    QCOMPARE(plugin->sample().cpuTemp, temperature);
+    QCOMPARE(plugin->sample().cpuTempText, temperatureText);
+    QStringList expected = tooltipA;
+    expected[0] = QStringLiteral("CPU:  20% ") + temperatureText;
+    if (!batteryLine.isEmpty())
+        expected << batteryLine;
+    QCOMPARE(tooltip(), expected);
+    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 1);
+}
+
+void TestSampler::probePacing_data()
+{
+    QTest::addColumn<QVariant>("interval");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QList<int>>("probed");
+    QTest::newRow("1000 ms") << QVariant(1000) << 23 << QList<int> { 1, 12, 23 };
+    QTest::newRow("200 ms") << QVariant(200) << 103 << QList<int> { 1, 52, 103 };
+    QTest::newRow("10000 ms") << QVariant(10000) << 6 << QList<int> { 1, 3, 5 };
+    QTest::newRow("5000 ms") << QVariant(5000) << 7 << QList<int> { 1, 4, 7 };
+    QTest::newRow("stored 0 paces as 200 ms") << QVariant(0) << 52 << QList<int> { 1, 52 };
+    QTest::newRow("stored huge paces as 10000 ms") << QVariant(50000) << 4 << QList<int> { 1, 3 };
+}
+
+void TestSampler::probePacing()
+{
+    QFETCH(QVariant, interval);
+    QFETCH(int, ticks);
+    QFETCH(QList<int>, probed);
+    QVERIFY(lay(statA, memA, netA));
+    start(interval, 1);
+    QList<int> seen;
+    int runs = 0;
+    for (int i = 1; i <= ticks; ++i) {
+        QCOMPARE(tick(), QString());
+        const int now = probeRuns().size();
+        if (now != runs)
+            seen << i;
+        runs = now;
+    }
+    QCOMPARE(seen, probed);
+    QCOMPARE(runs, 3 * probed.size());
+    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), ticks);
+}
+
+void TestSampler::laterProbesReplaceReadings()
+{
+    QVERIFY(lay(statA, memA, netA));
+    start(10000, 1);
+    QCOMPARE(tick(), QString());
+    QCOMPARE(tooltip().value(0), QStringLiteral("CPU:  20% 45.5℃"));
+    QCOMPARE(tooltip().value(5), QStringLiteral("BAT: 12.35W"));
+
+    // The battery was taken out and the temperature sensor went away.
+    qputenv("FAKE_BATTERY", "none");
+    qputenv("FAKE_SENSORS", "nocore");
+    QCOMPARE(tick(), QString()); // no probes on this one
+    QCOMPARE(tooltip().value(5), QStringLiteral("BAT: 12.35W"));
+    QCOMPARE(tick(), QString());
+    QCOMPARE(probeRuns().size(), 6);
+    QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("0℃"));
+    QCOMPARE(tooltip().size(), 5);
+    QCOMPARE(tooltip().value(0), QStringLiteral("CPU:   0% 0℃"));
+}
+
+void TestSampler::batteryCommandCannotStart()
+{
+    QVERIFY(lay(statA, memA, netA));
+    start(10000, 1);
+    QCOMPARE(tick(), QString());
+    QCOMPARE(tooltip().value(5), QStringLiteral("BAT: 12.35W"));
+    QCOMPARE(tick(), QString()); // no probes on this one
+    QCOMPARE(probeRuns().size(), 3);
+    dock->calls.clear();
+
+    QVERIFY(lay(statB, memB, netB));
+    qputenv("FAKE_ENERGY_RATE", "3");
+    qputenv("FAKE_CORE0", "+50.0");
+    failingCommand = "upower";
+    QCOMPARE(tick(),
+             QStringLiteral("popen: %1\n").arg(QString::fromLocal8Bit(std::strerror(EMFILE))));
+    // Everything up to the network step is stored; the probes' values and
+    // the pacing are not touched, and nothing is handed on.
+    QCOMPARE(probeRuns().size(), 3);
+    QCOMPARE(dock->calls, QStringList());
+    QCOMPARE(plugin->sample().cpuPercent, 40);
+    QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("45.5℃"));
+    const QStringList expected { QStringLiteral("CPU:  40% 45.5℃"),
+                                 tooltipB[1],
+                                 tooltipB[2],
+                                 QStringLiteral("UP:  508K 2.0K/s"),
+                                 QStringLiteral("DOWN:1.0M 9.8K/s"),
+                                 QStringLiteral("BAT: 12.35W") };
+    QCOMPARE(tooltip(), expected);
+
+    // The next tick tries again.
+    failingCommand.clear();
+    QCOMPARE(tick(), QString());
+    QCOMPARE(probeRuns().size(), 6);
+    QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("50℃"));
+    QCOMPARE(tooltip().value(5), QStringLiteral("BAT: 3.00W"));
+    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 1);
+}
+
+void TestSampler::sensorsCommandCannotStart()
+{
+    QVERIFY(lay(statA, memA, netA));
+    start(10000, 1);
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("45.5℃"));
+    QCOMPARE(tick(), QString());
+    dock->calls.clear();
+
+    failingCommand = "sensors";
+    qputenv("FAKE_ENERGY_RATE", "3");
+    QCOMPARE(tick(),
+             QStringLiteral("Could not run sensors command: %1\n")
+                 .arg(QString::fromLocal8Bit(std::strerror(EMFILE))));
+    // The tick goes on without a temperature.
+    QCOMPARE(plugin->sample().cpuTemp, 0.0);
+    QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("0℃"));
+    QCOMPARE(tooltip().value(0), QStringLiteral("CPU:   0% 0℃"));
+    QCOMPARE(tooltip().value(5), QStringLiteral("BAT: 3.00W"));
+    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 1);
+    // The battery probe ran, the temperature probe never started.
+    QCOMPARE(probeRuns().size(), 5);
+}
+
+void TestSampler::handOffOrder()
+{
+    QVERIFY(lay(statA, memA, netA));
+    start();
+    Dock::TipsWidget *widget = tips();
+    QWidget *itemWidget = plugin->itemWidget(item);
+    widget->show();
+    QVERIFY(widget->isVisible());
+    itemWidget->setFixedSize(5, 5);
+
+    QStringList linesAtUpdate;
+    QSize minimumAtUpdate;
+    QSize maximumAtUpdate;
+    dock->onItemUpdate = [&] {
+        linesAtUpdate = widget->textList();
+        minimumAtUpdate = itemWidget->minimumSize();
+        maximumAtUpdate = itemWidget->maximumSize();
+    };
+    QCOMPARE(tick(), QString());
+    dock->onItemUpdate = nullptr;
+    // The dock is asked last, when the item and the tooltip are ready.
+    QCOMPARE(dock->calls, QStringList { QStringLiteral("itemUpdate nimbet") });
+    QCOMPARE(linesAtUpdate, tooltipA);
+    QCOMPARE(minimumAtUpdate, QSize(0, 0));
+    QCOMPARE(maximumAtUpdate, QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+void TestSampler::visibleTooltipFollowsTicks()
+{
+    QVERIFY(lay(statA, memA, netA));
+    start();
+    Dock::TipsWidget *widget = tips();
+    widget->show();
+    QCOMPARE(tick(), QString());
+    QCOMPARE(widget->textList(), tooltipA);
+    QVERIFY(lay(statB, memB, netB));
+    QCOMPARE(tick(), QString());
+    QCOMPARE(widget->textList(), tooltipB);
+
+    // A hidden tooltip is left alone until the dock asks for it.
+    widget->hide();
+    QCOMPARE(tick(), QString());
+    QCOMPARE(widget->textList(), tooltipB);
+    const QStringList tooltipC { QStringLiteral("CPU:   0% "), tooltipB[1], tooltipB[2],
+                                 QStringLiteral("UP:  508K   0K/s"),
+                                 QStringLiteral("DOWN:1.0M   0K/s") };
+    QCOMPARE(tooltip(), tooltipC);
+
+    // A tick that ends early leaves a visible tooltip as it was, although the
+    // load inside the plug-in has moved on.
+    widget->show();
+    QVERIFY(root->write(QStringLiteral("stat"), ProcRoot::stat(500, 0, 300, 1600)));
+    QVERIFY(root->remove(QStringLiteral("net/dev")));
+    QCOMPARE(tick(), openFailure("Could not open netdev file"));
+    QCOMPARE(plugin->sample().cpuPercent, 50);
+    QCOMPARE(widget->textList(), tooltipC);
+    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 3);
+}
+
+QTEST_MAIN(TestSampler)
+#include "tst_sampler.moc"
