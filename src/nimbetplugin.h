@@ -1,6 +1,7 @@
 #ifndef NIMBETPLUGIN_H
 #define NIMBETPLUGIN_H
 
+#include "dialogowner.h"
 #include "info.h"
 #include "pluginsiteminterface.h"
 #include "settings.h"
@@ -77,6 +78,7 @@ private slots:
 
 private:
     void openSettingDialog();
+    void applySettingDialog(int result, int previousInterval);
     void openAboutDialog();
     void launchSystemMonitor();
 
@@ -109,8 +111,8 @@ private:
     QTimer *refreshTimer = nullptr;
     MainWidget *mainWidget = nullptr;
     Dock::TipsWidget *tipsWidget = nullptr;
-    std::unique_ptr<pluginSettingDialog> settingDialog;
-    std::unique_ptr<AboutDialog> aboutDialog;
+    DialogOwner<pluginSettingDialog> settingDialog;
+    DialogOwner<AboutDialog> aboutDialog;
     WidgetPlugin *widgetPlugin = nullptr;
 
     QString m_procRoot = QStringLiteral("/proc");
