@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QObject>
+#include <QPointer>
 
 #include <cstdio>
 #include <memory>
@@ -109,7 +110,8 @@ private:
     Settings settings;
     Info info;
     QTimer *refreshTimer = nullptr;
-    MainWidget *mainWidget = nullptr;
+    // Guarded: the dock may delete the item widget before it destroys the plug-in.
+    QPointer<MainWidget> mainWidget;
     Dock::TipsWidget *tipsWidget = nullptr;
     DialogOwner<pluginSettingDialog> settingDialog;
     DialogOwner<AboutDialog> aboutDialog;

@@ -5,8 +5,8 @@
 // answer holds every call sent before it.
 //
 //   launchrecorder NAME [--hold]
-// With --hold no call is ever answered, so a caller that waits for the reply
-// blocks until its timeout.
+// With --hold no method call is ever answered (introspection still is), so a
+// caller that waits for the reply blocks until its timeout.
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -59,6 +59,10 @@ public:
             connection.send(message.createReply(text));
             return true;
         }
+        // Introspection is answered by Qt at once, held or not: callers
+        // introspect before they call.
+        if (message.interface().startsWith(QLatin1String("org.freedesktop.DBus.")))
+            return false;
         QJsonArray arguments;
         const QVariantList values = message.arguments();
         for (const QVariant &value : values)
