@@ -304,17 +304,18 @@ void TestMenu::timerFollowsTheInterval()
     if (chosen)
         editor<QSpinBox>("updateIntervalSpinBox")->setValue(chosen);
 
-    // Let part of a period pass, so that a restart shows in the time left.
-    QTest::qWait(initial / 2);
-    QVERIFY(timer()->remainingTime() < initial - initial / 4);
+    // Let half a period pass, so that a restart shows in the time left.
+    QTRY_VERIFY_WITH_TIMEOUT(timer()->remainingTime() < initial / 2, 3 * initial);
+    const int before = timer()->remainingTime();
     QVERIFY(finish(QDialogButtonBox::Ok));
     QVERIFY(timer()->isActive());
     QCOMPARE(timer()->interval(), interval);
-    const int left = timer()->remainingTime();
+    const int after = timer()->remainingTime();
+    const QString times = QStringLiteral("%1 ms left before, %2 after").arg(before).arg(after);
     if (restarted)
-        QVERIFY2(left > interval - interval / 8, qPrintable(QString::number(left)));
+        QVERIFY2(after > interval - interval / 8, qPrintable(times));
     else
-        QVERIFY2(left < interval - interval / 4, qPrintable(QString::number(left)));
+        QVERIFY2(after <= before, qPrintable(times));
     QCOMPARE(dock->store.value(QStringLiteral("updateIntervalSpinBox")).toInt(), interval);
 }
 
@@ -354,9 +355,8 @@ void TestMenu::intervalIsRememberedPerDialog()
     // The next dialog compares against 2000, so accepting it unchanged leaves
     // the timer running as it is.
     run("setting");
-    QTest::qWait(1000);
+    QTRY_VERIFY_WITH_TIMEOUT(timer()->remainingTime() < 1000, 6000);
     const int before = timer()->remainingTime();
-    QVERIFY(before < 1500);
     QVERIFY(finish(QDialogButtonBox::Ok));
     QVERIFY(timer()->remainingTime() <= before);
 }
