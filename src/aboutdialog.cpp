@@ -2,6 +2,12 @@
 
 #include "ui_aboutdialog.h"
 
+#include <QDesktopServices>
+#include <QUrl>
+
+// NIMBET_GITEE_URL, NIMBET_GITHUB_URL and NIMBET_BLOG_URL are build settings
+// (src/CMakeLists.txt).
+
 AboutDialog::AboutDialog(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui_AboutDialog)
@@ -12,4 +18,20 @@ AboutDialog::AboutDialog(QWidget *parent)
 AboutDialog::~AboutDialog()
 {
     delete ui;
+}
+
+// Whether a browser opened the page is not the dialog's concern.
+void AboutDialog::on_giteePushButton_clicked()
+{
+    QDesktopServices::openUrl(QUrl(QStringLiteral(NIMBET_GITEE_URL), QUrl::TolerantMode));
+}
+
+void AboutDialog::on_githubPushButton_clicked()
+{
+    QDesktopServices::openUrl(QUrl(QStringLiteral(NIMBET_GITHUB_URL), QUrl::TolerantMode));
+}
+
+void AboutDialog::on_blogPushButton_clicked()
+{
+    QDesktopServices::openUrl(QUrl(QStringLiteral(NIMBET_BLOG_URL), QUrl::TolerantMode));
 }

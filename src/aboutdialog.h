@@ -5,6 +5,7 @@
 
 class Ui_AboutDialog;
 
+// Names the plug-in, its version and author, and links to its pages.
 class AboutDialog : public QDialog
 {
     Q_OBJECT
@@ -12,6 +13,12 @@ class AboutDialog : public QDialog
 public:
     explicit AboutDialog(QWidget *parent = nullptr);
     ~AboutDialog() override;
+
+private slots:
+    // Connected by name to the buttons of the same object names.
+    void on_giteePushButton_clicked();
+    void on_githubPushButton_clicked();
+    void on_blogPushButton_clicked();
 
 private:
     Ui_AboutDialog *ui;

@@ -9,8 +9,14 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QFile>
+#include <QJsonDocument>
 #include <QTimer>
+
+#include <DDBusSender>
 
 #include <cstdio>
 #include <cstring>
@@ -446,13 +452,101 @@ void NimbetPlugin::updateWidget(Dock::TipsWidget *widget)
 const QString NimbetPlugin::itemContextMenu(const QString &itemKey)
 {
     Q_UNUSED(itemKey);
-    return QString();
+    QVariantList items;
+    const auto entry = [](const QString &id, const QString &text) {
+        QVariantMap map;
+        map.insert(QStringLiteral("itemId"), id);
+        map.insert(QStringLiteral("itemText"), text);
+        map.insert(QStringLiteral("isActive"), true);
+        return map;
+    };
+    items.append(entry(QStringLiteral("refresh"), QStringLiteral("刷新")));
+    items.append(entry(QStringLiteral("open"), QStringLiteral("打开系统监视器")));
+    items.append(entry(QStringLiteral("setting"), QStringLiteral("设置")));
+    items.append(entry(QStringLiteral("about"), QStringLiteral("关于")));
+
+    QVariantMap menu;
+    menu.insert(QStringLiteral("items"), items);
+    menu.insert(QStringLiteral("checkableMenu"), false);
+    menu.insert(QStringLiteral("singleCheck"), false);
+    return QString::fromUtf8(QJsonDocument::fromVariant(menu).toJson());
 }
 
 void NimbetPlugin::invokedMenuItem(const QString &itemKey, const QString &menuId,
                                    const bool checked)
 {
-    Q_UNUSED(itemKey);
-    Q_UNUSED(menuId);
     Q_UNUSED(checked);
+    if (itemKey != pluginName())
+        return;
+
+    if (menuId == QLatin1String("refresh"))
+        widgetPlugin->itemUpdate(this, pluginName());
+    else if (menuId == QLatin1String("open"))
+        launchSystemMonitor();
+    else if (menuId == QLatin1String("setting"))
+        openSettingDialog();
+    else if (menuId == QLatin1String("about"))
+        openAboutDialog();
+}
+
+void NimbetPlugin::launchSystemMonitor()
+{
+    // Newer desktops launch applications through the application manager; older
+    // ones only have the session manager's start manager. A failed query counts
+    // as the manager being absent.
+    const QString applicationManager = QStringLiteral("org.desktopspec.ApplicationManager1");
+    bool managerRegistered = false;
+    if (QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface()) {
+        const QDBusReply<bool> reply = bus->isServiceRegistered(applicationManager);
+        managerRegistered = reply.isValid() && reply.value();
+    }
+
+    // The reply is of no use to the dock, so it is not waited for.
+    if (managerRegistered) {
+        DDBusSender()
+            .service(applicationManager)
+            .path(QStringLiteral("/org/desktopspec/ApplicationManager1/deepin_2dsystem_2dmonitor"))
+            .interface(QStringLiteral("org.desktopspec.ApplicationManager1.Application"))
+            .method(QStringLiteral("Launch"))
+            .arg(QString())
+            .arg(QStringList())
+            .arg(QVariantMap())
+            .call();
+    } else {
+        DDBusSender()
+            .service(QStringLiteral("com.deepin.SessionManager"))
+            .path(QStringLiteral("/com/deepin/StartManager"))
+            .interface(QStringLiteral("com.deepin.StartManager"))
+            .method(QStringLiteral("Launch"))
+            .arg(QStringLiteral("/usr/share/applications/deepin-system-monitor.desktop"))
+            .call();
+    }
+}
+
+void NimbetPlugin::openSettingDialog()
+{
+    const int previousInterval = settings.value(intervalKey).toInt();
+    // The dialog edits the live map; only an accepted dialog writes into it.
+    settingDialog.reset(new pluginSettingDialog(&settings, mainWidget));
+    connect(settingDialog.get(), &QDialog::finished, this,
+            [this, previousInterval](int result) { applySettingDialog(result, previousInterval); });
+    settingDialog->show();
+}
+
+void NimbetPlugin::applySettingDialog(int result, int previousInterval)
+{
+    if (result != QDialog::Accepted || !settingDialog)
+        return;
+    settingDialog->getDisplayContentSetting(&settings);
+    writeConfig(&settings);
+    // Restarting an unchanged timer would only push the next tick back.
+    const QVariant interval = settings.value(intervalKey);
+    if (interval.toInt() != previousInterval)
+        refreshTimer->start(boundedInterval(interval));
+}
+
+void NimbetPlugin::openAboutDialog()
+{
+    aboutDialog.reset(new AboutDialog(mainWidget));
+    aboutDialog->show();
 }

@@ -1,12 +1,14 @@
 #ifndef NIMBETPLUGIN_H
 #define NIMBETPLUGIN_H
 
+#include "dialogowner.h"
 #include "info.h"
 #include "pluginsiteminterface.h"
 #include "settings.h"
 
 #include <QFont>
 #include <QObject>
+#include <QPointer>
 
 #include <cstdio>
 #include <memory>
@@ -81,6 +83,7 @@ private slots:
 
 private:
     void openSettingDialog();
+    void applySettingDialog(int result, int previousInterval);
     void openAboutDialog();
     void launchSystemMonitor();
 
@@ -109,10 +112,11 @@ private:
     Settings settings;
     Info info;
     QTimer *refreshTimer = nullptr;
-    MainWidget *mainWidget = nullptr;
+    // Guarded: the dock may delete the item widget before it destroys the plug-in.
+    QPointer<MainWidget> mainWidget;
     Dock::TipsWidget *tipsWidget = nullptr;
-    std::unique_ptr<pluginSettingDialog> settingDialog;
-    std::unique_ptr<AboutDialog> aboutDialog;
+    DialogOwner<pluginSettingDialog> settingDialog;
+    DialogOwner<AboutDialog> aboutDialog;
     WidgetPlugin *widgetPlugin = nullptr;
 
     QString m_procRoot = QStringLiteral("/proc");

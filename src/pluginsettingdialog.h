@@ -8,6 +8,9 @@
 
 class Ui_pluginSettingDialog;
 
+// Shows a settings map in the form widgets named like its keys and, when the
+// caller asks, copies the widgets' values back. It keeps no key list of its
+// own: the class of the widget found for a key decides how the value shows.
 class pluginSettingDialog : public QDialog
 {
     Q_OBJECT
@@ -22,6 +25,8 @@ private slots:
     void selectColor();
 
 private:
+    void showColor(QWidget *preview, const QColor &colour);
+
     Ui_pluginSettingDialog *ui;
     QPalette previewPalette;
 };

@@ -1,8 +1,63 @@
 #include "ui_aboutdialog.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
 
-void Ui_AboutDialog::setupUi(QDialog *dialog)
+// NIMBET_AUTHOR is a build setting (src/CMakeLists.txt).
+
+void Ui_AboutDialog::setupUi(QDialog *AboutDialog)
 {
-    Q_UNUSED(dialog);
+    if (AboutDialog->objectName().isEmpty())
+        AboutDialog->setObjectName(QString::fromUtf8("AboutDialog"));
+    AboutDialog->resize(400, 300);
+    AboutDialog->setMinimumSize(QSize(400, 300));
+    AboutDialog->setMaximumSize(QSize(400, 300));
+
+    buttonBox = new QDialogButtonBox(AboutDialog);
+    buttonBox->setObjectName(QString::fromUtf8("buttonBox"));
+    buttonBox->setGeometry(QRect(200, 240, 171, 32));
+    buttonBox->setOrientation(Qt::Horizontal);
+    buttonBox->setStandardButtons(QDialogButtonBox::Cancel | QDialogButtonBox::Ok);
+    label = new QLabel(AboutDialog);
+    label->setObjectName(QString::fromUtf8("label"));
+    label->setGeometry(QRect(10, 30, 381, 51));
+    label->setMinimumSize(QSize(0, 0));
+    label->setMaximumSize(QSize(381, 51));
+    label->setStyleSheet(QString::fromUtf8("font: 70 15pt \"Noto Sans CJK SC\";"));
+    label->setAlignment(Qt::AlignCenter);
+    label_2 = new QLabel(AboutDialog);
+    label_2->setObjectName(QString::fromUtf8("label_2"));
+    label_2->setGeometry(QRect(140, 80, 131, 31));
+    giteePushButton = new QPushButton(AboutDialog);
+    giteePushButton->setObjectName(QString::fromUtf8("giteePushButton"));
+    giteePushButton->setGeometry(QRect(160, 180, 91, 36));
+    githubPushButton = new QPushButton(AboutDialog);
+    githubPushButton->setObjectName(QString::fromUtf8("githubPushButton"));
+    githubPushButton->setGeometry(QRect(270, 180, 91, 36));
+    label_3 = new QLabel(AboutDialog);
+    label_3->setObjectName(QString::fromUtf8("label_3"));
+    label_3->setGeometry(QRect(150, 110, 131, 31));
+    blogPushButton = new QPushButton(AboutDialog);
+    blogPushButton->setObjectName(QString::fromUtf8("blogPushButton"));
+    blogPushButton->setGeometry(QRect(50, 180, 91, 36));
+
+    retranslateUi(AboutDialog);
+    QObject::connect(buttonBox, &QDialogButtonBox::accepted, AboutDialog, &QDialog::accept);
+    QObject::connect(buttonBox, &QDialogButtonBox::rejected, AboutDialog, &QDialog::reject);
+
+    QMetaObject::connectSlotsByName(AboutDialog);
+}
+
+void Ui_AboutDialog::retranslateUi(QDialog *AboutDialog)
+{
+    AboutDialog->setWindowTitle(QCoreApplication::translate("AboutDialog", "Dialog", nullptr));
+    label->setText(QCoreApplication::translate("AboutDialog", "Nimbet（托盘插件）", nullptr));
+    label_2->setText(QCoreApplication::translate("AboutDialog", "版本号：20220902", nullptr));
+    giteePushButton->setText(QCoreApplication::translate("AboutDialog", "gitee主页", nullptr));
+    githubPushButton->setText(QCoreApplication::translate("AboutDialog", "github主页", nullptr));
+    label_3->setText(QCoreApplication::translate("AboutDialog", "作者：" NIMBET_AUTHOR, nullptr));
+    blogPushButton->setText(QCoreApplication::translate("AboutDialog", "个人博客", nullptr));
 }

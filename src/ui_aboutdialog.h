@@ -2,11 +2,25 @@
 #define UI_ABOUTDIALOG_H
 
 class QDialog;
+class QDialogButtonBox;
+class QLabel;
+class QPushButton;
 
+// The about dialog's form: title, version, author and three link buttons at
+// fixed positions. The widgets belong to the dialog.
 class Ui_AboutDialog
 {
 public:
-    void setupUi(QDialog *dialog);
+    QDialogButtonBox *buttonBox;
+    QLabel *label;
+    QLabel *label_2;
+    QPushButton *giteePushButton;
+    QPushButton *githubPushButton;
+    QLabel *label_3;
+    QPushButton *blogPushButton;
+
+    void setupUi(QDialog *AboutDialog);
+    void retranslateUi(QDialog *AboutDialog);
 };
 
 #endif // UI_ABOUTDIALOG_H
