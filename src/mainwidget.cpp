@@ -146,8 +146,12 @@ void MainWidget::updateText(const Settings &settings)
     }
     const QString styleSheet
         = color.isEmpty() ? QString() : QStringLiteral("QLabel {color: %1;}").arg(color);
-    cpuMemLabel->setStyleSheet(styleSheet);
-    netLabel->setStyleSheet(styleSheet);
+    // Re-applying a style sheet re-polishes the label, which costs more than
+    // the rest of a tick; the sheet changes only with the setting or theme.
+    for (QLabel *label : { cpuMemLabel, netLabel }) {
+        if (label->styleSheet() != styleSheet)
+            label->setStyleSheet(styleSheet);
+    }
 
     // Chained single substitutions: a word that itself holds a place marker is
     // filled in by the substitutions after it.
