@@ -182,12 +182,13 @@ void MainWidget::updateCharts(const Settings &settings)
         deleteChild(netLabel);
     }
 
-    // Switching any one chart rebuilds them all, which keeps their order.
+    // Switching any one chart rebuilds them all, which keeps their order. The
+    // sum is taken in 64 bits: a hand-edited store may hold any int.
     bool switched = false;
     for (const QString &key :
          { QStringLiteral("cpuChartCheckBox"), QStringLiteral("memChartCheckBox"),
            QStringLiteral("netChartCheckBox") }) {
-        if (intSetting(lastSettings, key) + intSetting(settings, key) == 1) {
+        if (qint64(intSetting(lastSettings, key)) + intSetting(settings, key) == 1) {
             switched = true;
             break;
         }
