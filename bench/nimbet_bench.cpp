@@ -2,6 +2,7 @@
 // reading and closing the three counter files without parsing them. Prints a
 // table of medians with each tick figure as a ratio to that floor.
 #include "nimbetplugin.h"
+#include "nulldock.h"
 #include "pluginproxyinterface.h"
 
 #include <QApplication>
@@ -20,23 +21,6 @@
 
 namespace {
 
-class NullDock : public PluginProxyInterface
-{
-public:
-    void itemAdded(PluginsItemInterface *const, const QString &) override { }
-    void itemUpdate(PluginsItemInterface *const, const QString &) override { }
-    void itemRemoved(PluginsItemInterface *const, const QString &) override { }
-    void requestWindowAutoHide(PluginsItemInterface *const, const QString &, const bool) override { }
-    void requestRefreshWindowVisible(PluginsItemInterface *const, const QString &) override { }
-    void requestSetAppletVisible(PluginsItemInterface *const, const QString &, const bool) override { }
-    void saveValue(PluginsItemInterface *const, const QString &, const QVariant &) override { }
-    const QVariant getValue(PluginsItemInterface *const, const QString &,
-                            const QVariant &fallback) override
-    {
-        return fallback;
-    }
-    void removeValue(PluginsItemInterface *const, const QStringList &) override { }
-};
 
 const QString documentKey = QStringLiteral("pluginSettings");
 const QString itemKey = QStringLiteral("nimbet");

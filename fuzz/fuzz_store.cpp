@@ -3,6 +3,7 @@
 // before or a JSON object that still holds every other plug-in's member
 // unchanged; a key that did not hold a JSON object is never rewritten.
 #include "nimbetplugin.h"
+#include "nulldock.h"
 #include "widgetplugin.h"
 
 #include <QGSettings>
@@ -15,23 +16,6 @@
 
 namespace {
 
-class NullDock : public PluginProxyInterface
-{
-public:
-    void itemAdded(PluginsItemInterface *const, const QString &) override { }
-    void itemUpdate(PluginsItemInterface *const, const QString &) override { }
-    void itemRemoved(PluginsItemInterface *const, const QString &) override { }
-    void requestWindowAutoHide(PluginsItemInterface *const, const QString &, const bool) override { }
-    void requestRefreshWindowVisible(PluginsItemInterface *const, const QString &) override { }
-    void requestSetAppletVisible(PluginsItemInterface *const, const QString &, const bool) override { }
-    void saveValue(PluginsItemInterface *const, const QString &, const QVariant &) override { }
-    const QVariant getValue(PluginsItemInterface *const, const QString &,
-                            const QVariant &fallback) override
-    {
-        return fallback;
-    }
-    void removeValue(PluginsItemInterface *const, const QStringList &) override { }
-};
 
 const QString documentKey = QStringLiteral("pluginSettings");
 

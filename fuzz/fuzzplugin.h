@@ -5,6 +5,7 @@
 #define FUZZPLUGIN_H
 
 #include "nimbetplugin.h"
+#include "nulldock.h"
 #include "pluginproxyinterface.h"
 
 #include <QApplication>
@@ -14,25 +15,6 @@
 
 #include <cstdlib>
 
-class NullDock : public PluginProxyInterface
-{
-public:
-    void itemAdded(PluginsItemInterface *const, const QString &) override { }
-    void itemUpdate(PluginsItemInterface *const, const QString &) override { }
-    void itemRemoved(PluginsItemInterface *const, const QString &) override { }
-    void requestWindowAutoHide(PluginsItemInterface *const, const QString &, const bool) override { }
-    void requestRefreshWindowVisible(PluginsItemInterface *const, const QString &) override { }
-    void requestSetAppletVisible(PluginsItemInterface *const, const QString &, const bool) override { }
-    void saveValue(PluginsItemInterface *const, const QString &, const QVariant &) override { }
-    const QVariant getValue(PluginsItemInterface *const, const QString &key,
-                            const QVariant &fallback) override
-    {
-        return values.value(key, fallback);
-    }
-    void removeValue(PluginsItemInterface *const, const QStringList &) override { }
-
-    QVariantMap values;
-};
 
 struct FuzzPlugin
 {

@@ -1,6 +1,7 @@
 // The about dialog: its fixed form, its texts, and the pages its three buttons
 // open.
 #include "aboutdialog.h"
+#include "markingtranslator.h"
 
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -23,19 +24,6 @@ public slots:
     void open(const QUrl &url) { opened << url; }
 };
 
-class MarkingTranslator : public QTranslator
-{
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char *context, const char *sourceText, const char *disambiguation,
-                      int n) const override
-    {
-        Q_UNUSED(n);
-        if (qstrcmp(context, "AboutDialog") != 0 || disambiguation)
-            return QString();
-        return QStringLiteral("«") + QString::fromUtf8(sourceText) + QStringLiteral("»");
-    }
-};
 
 } // namespace
 
@@ -224,7 +212,7 @@ void TestAboutDialog::okAndCancelClose()
 
 void TestAboutDialog::textsGoThroughTranslation()
 {
-    MarkingTranslator translator;
+    MarkingTranslator translator("AboutDialog");
     QVERIFY(QCoreApplication::installTranslator(&translator));
     AboutDialog dialog(nullptr);
     QCoreApplication::removeTranslator(&translator);

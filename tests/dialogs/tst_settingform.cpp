@@ -1,6 +1,7 @@
 // The settings dialog's form: every widget with its class, parent, place,
 // range and text, the form's own starting values, and that it renders.
 #include "formtable.h"
+#include "markingtranslator.h"
 #include "nimbetplugin.h"
 #include "pluginsettingdialog.h"
 #include "ui_pluginsettingdialog.h"
@@ -85,21 +86,6 @@ QString shownText(QWidget *widget)
     return QString();
 }
 
-// Marks every text it is asked for, so that a text set without the
-// translation lookup, or looked up in another context, shows.
-class MarkingTranslator : public QTranslator
-{
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char *context, const char *sourceText, const char *disambiguation,
-                      int n) const override
-    {
-        Q_UNUSED(n);
-        if (qstrcmp(context, "pluginSettingDialog") != 0 || disambiguation)
-            return QString();
-        return QStringLiteral("«") + QString::fromUtf8(sourceText) + QStringLiteral("»");
-    }
-};
 
 } // namespace
 
@@ -438,7 +424,7 @@ void TestSettingForm::buttonBoxAcceptsAndRejects()
 
 void TestSettingForm::textsGoThroughTranslation()
 {
-    MarkingTranslator translator;
+    MarkingTranslator translator("pluginSettingDialog");
     QVERIFY(QCoreApplication::installTranslator(&translator));
     QDialog translated;
     Ui_pluginSettingDialog form;

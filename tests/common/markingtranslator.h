@@ -1,0 +1,29 @@
+// Marks every text looked up in one translation context, so that a text set
+// without the translation lookup, or looked up in another context, shows.
+#ifndef MARKINGTRANSLATOR_H
+#define MARKINGTRANSLATOR_H
+
+#include <QTranslator>
+
+class MarkingTranslator : public QTranslator
+{
+public:
+    explicit MarkingTranslator(const char *context)
+        : context(context)
+    {
+    }
+    bool isEmpty() const override { return false; }
+    QString translate(const char *lookupContext, const char *sourceText,
+                      const char *disambiguation, int n) const override
+    {
+        Q_UNUSED(n);
+        if (qstrcmp(lookupContext, context) != 0 || disambiguation)
+            return QString();
+        return QStringLiteral("«") + QString::fromUtf8(sourceText) + QStringLiteral("»");
+    }
+
+private:
+    const char *context;
+};
+
+#endif // MARKINGTRANSLATOR_H
