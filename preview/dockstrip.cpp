@@ -84,10 +84,17 @@ void DockStrip::relayout()
         box->setContentsMargins(0, endPadding, 0, endPadding);
     handle->setFixedSize(horizontal ? QSize(handleLength, across) : QSize(across, handleLength));
 
+    // An item that resized itself has so far told only its slot's layout;
+    // the strip's layout still holds the slot's old size hint.
+    for (ItemSlot *slot : qAsConst(itemSlots)) {
+        slot->layout()->invalidate();
+        slot->updateGeometry();
+    }
     box->invalidate();
     const QSize hint = box->sizeHint();
     const QSize size = horizontal ? QSize(hint.width(), across) : QSize(across, hint.height());
-    setFixedSize(size);
+    if (minimumSize() != size || maximumSize() != size)
+        setFixedSize(size);
     box->setGeometry(QRect(QPoint(0, 0), size));
     move(placement(availableGeometry(), edge, size).topLeft());
     update();

@@ -52,7 +52,6 @@ void TooltipPopup::showFor(const QString &key, QWidget *content, const QRect &an
     adjustSize();
     place();
     show();
-    raise();
 }
 
 QRect TooltipPopup::placement(const QRect &anchor, const QRect &strip, Dock::Position position,
