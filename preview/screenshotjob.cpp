@@ -13,13 +13,14 @@
 
 namespace {
 
-QString rectText(const QRect &rect)
+// In the image's own pixels, which differ from the widgets' when Qt scales.
+QString rectText(const QRect &rect, qreal ratio)
 {
     return QStringLiteral("%1 %2 %3 %4")
-        .arg(rect.x())
-        .arg(rect.y())
-        .arg(rect.width())
-        .arg(rect.height());
+        .arg(qRound(rect.x() * ratio))
+        .arg(qRound(rect.y() * ratio))
+        .arg(qRound(rect.width() * ratio))
+        .arg(qRound(rect.height() * ratio));
 }
 
 } // namespace
@@ -82,7 +83,10 @@ void ScreenshotJob::countUpdate()
 
 void ScreenshotJob::waitForDelay()
 {
-    QTimer::singleShot(request.delayMs, this, &ScreenshotJob::shoot);
+    if (request.delayMs > 0)
+        QTimer::singleShot(request.delayMs, this, &ScreenshotJob::shoot);
+    else
+        shoot();
 }
 
 void ScreenshotJob::shoot()
@@ -104,17 +108,19 @@ void ScreenshotJob::shoot()
         return;
     }
 
+    const qreal ratio = shot.image.devicePixelRatio();
     QTextStream out(stdout);
     out << "screenshot " << QDir::toNativeSeparators(fileName) << ' ' << shot.image.width() << 'x'
         << shot.image.height() << '\n';
-    out << "strip " << rectText(shot.strip) << '\n';
+    out << "plugin " << QDir::toNativeSeparators(host->pluginFile()) << '\n';
+    out << "strip " << rectText(shot.strip, ratio) << '\n';
     for (const auto &item : shot.items)
-        out << "item " << item.first << ' ' << rectText(item.second) << '\n';
+        out << "item " << item.first << ' ' << rectText(item.second, ratio) << '\n';
     for (const QString &key : shot.hiddenItems)
         out << "item " << key << " hidden\n";
     if (!shot.tooltip.isEmpty()) {
-        out << "tooltip " << rectText(shot.tooltip) << '\n';
-        out << "tooltip-content " << rectText(shot.tooltipContent) << '\n';
+        out << "tooltip " << rectText(shot.tooltip, ratio) << '\n';
+        out << "tooltip-content " << rectText(shot.tooltipContent, ratio) << '\n';
     }
     out.flush();
     emit finished(0);

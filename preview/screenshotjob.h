@@ -1,7 +1,8 @@
 // One screenshot run: waits for the plug-in's item updates and/or a delay,
 // renders the strip (and the tooltip) to a PNG file and prints where each part
-// was drawn, one line each:
+// was drawn, in the image's pixels, one line each:
 //   screenshot FILE WIDTHxHEIGHT
+//   plugin FILE
 //   strip X Y W H
 //   item KEY X Y W H        (or: item KEY hidden)
 //   tooltip X Y W H

@@ -230,7 +230,7 @@ void TestPreviewRun::ticksWaitForItemUpdates()
     const PreviewRun run = runPreview(
         { QStringLiteral("--plugin"), QStringLiteral(FAKE_PLUGIN), QStringLiteral("--store"),
           path(QStringLiteral("dock.conf")), QStringLiteral("--set"), QStringLiteral("growBy=3"),
-          QStringLiteral("--set"), QStringLiteral("interval=300"), QStringLiteral("--screenshot"),
+          QStringLiteral("--set"), QStringLiteral("interval=500"), QStringLiteral("--screenshot"),
           path(QStringLiteral("ticks.png")), QStringLiteral("--ticks"), QStringLiteral("3") },
         environment(QStringLiteral("offscreen")));
     QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
