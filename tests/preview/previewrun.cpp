@@ -54,10 +54,15 @@ QProcessEnvironment previewEnvironment(const QString &platform, const QString &d
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-    if (display.isEmpty())
+    if (display.isEmpty()) {
         environment.remove(QStringLiteral("DISPLAY"));
-    else
+    } else {
         environment.insert(QStringLiteral("DISPLAY"), display);
+        // Nothing here draws with OpenGL; loading the GL driver only adds an
+        // allocation it keeps until exit, which LeakSanitizer reports in
+        // sanitizer builds.
+        environment.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+    }
     return environment;
 }
 

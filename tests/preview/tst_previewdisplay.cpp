@@ -113,23 +113,24 @@ void TestPreviewDisplay::textMode()
 
 void TestPreviewDisplay::chartMode()
 {
-    // Only the memory chart, tall enough that a few percent of memory in use
-    // make a column of several pixels, in colours that appear nowhere else;
-    // fast ticks, so that the history reaches past the rounded corner.
+    // Only the memory chart, tall enough that even 1 % of memory in use makes
+    // a column (2 pixels, the lower one under the border), in colours that
+    // appear nowhere else; fast ticks, so that the history reaches past the
+    // rounded corner.
     const QColor used(0, 255, 0), border(255, 0, 255), background(0, 0, 255);
     const QStringList presets { QStringLiteral("chartModeCheckBox=1"),
                                 QStringLiteral("cpuChartCheckBox=0"),
                                 QStringLiteral("netChartCheckBox=0"),
                                 QStringLiteral("memChartCheckBox=1"),
                                 QStringLiteral("memWidthSpinBox=40"),
-                                QStringLiteral("memHeightSpinBox=100"),
+                                QStringLiteral("memHeightSpinBox=250"),
                                 QStringLiteral("memBorderRoundSpinBox=12"),
                                 QStringLiteral("memUsedWidget=") + used.name(),
                                 QStringLiteral("memBorderWidget=") + border.name(),
                                 QStringLiteral("memBackgroundWidget=") + background.name(),
                                 QStringLiteral("updateIntervalSpinBox=200") };
     QStringList arguments { QStringLiteral("--theme"), QStringLiteral("dark"),
-                            QStringLiteral("--size"),  QStringLiteral("120"),
+                            QStringLiteral("--size"),  QStringLiteral("256"),
                             QStringLiteral("--ticks"), QStringLiteral("20") };
     for (const QString &preset : presets)
         arguments << QStringLiteral("--set") << preset;
@@ -137,18 +138,19 @@ void TestPreviewDisplay::chartMode()
     QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
     const QImage image = run.image();
     const QRect chart = run.rects.value(QStringLiteral("item nimbet"));
-    QVERIFY2(chart.size() == QSize(40, 100), qPrintable(run.describe()));
+    const int height = 250;
+    QVERIFY2(chart.size() == QSize(40, height), qPrintable(run.describe()));
     const auto at = [&](int x, int y) { return image.pixelColor(chart.topLeft() + QPoint(x, y)); };
 
     // The border runs along the straight edges...
     QVERIFY(at(20, 0) == border || at(20, 1) == border);
-    QVERIFY(at(0, 50) == border || at(1, 50) == border);
-    QVERIFY(at(39, 50) == border || at(38, 50) == border);
-    QVERIFY(at(20, 99) == border || at(20, 98) == border);
+    QVERIFY(at(0, height / 2) == border || at(1, height / 2) == border);
+    QVERIFY(at(39, height / 2) == border || at(38, height / 2) == border);
+    QVERIFY(at(20, height - 1) == border || at(20, height - 2) == border);
     // ...and is rounded: the corners away from the newest samples show the
     // background the chart was filled with, and the border crosses the
     // diagonal a few pixels in.
-    for (const QPoint &corner : { QPoint(0, 0), QPoint(39, 0), QPoint(0, 99) })
+    for (const QPoint &corner : { QPoint(0, 0), QPoint(39, 0), QPoint(0, height - 1) })
         QCOMPARE(at(corner.x(), corner.y()), background);
     int onDiagonal = 0;
     for (int step = 1; step < 10; ++step)
@@ -159,7 +161,7 @@ void TestPreviewDisplay::chartMode()
     // one per tick so far, none yet at the left.
     int first = -1;
     for (int x = 2; x <= 37 && first < 0; ++x) {
-        for (int y = 2; y <= 97; ++y) {
+        for (int y = 2; y <= height - 2; ++y) {
             if (at(x, y) == used) {
                 first = x;
                 break;
@@ -169,9 +171,9 @@ void TestPreviewDisplay::chartMode()
     QVERIFY2(first >= 8 && first <= 40 - 20,
              qPrintable(QStringLiteral("first column at %1 in %2").arg(first).arg(run.imageFile)));
     for (int x = first + 1; x <= 26; ++x)
-        QVERIFY2(at(x, 97) == used,
+        QVERIFY2(at(x, height - 2) == used,
                  qPrintable(QStringLiteral("no column at %1 in %2").arg(x).arg(run.imageFile)));
-    QCOMPARE(at(first - 2, 97), background);
+    QCOMPARE(at(first - 2, height - 2), background);
 }
 
 void TestPreviewDisplay::tooltip()
