@@ -16,7 +16,7 @@ NIMBET_EXTRA_PACKAGES="fonts-noto-mono fonts-noto-cjk ${NIMBET_EXTRA_PACKAGES:-}
     "$root/scripts/setup.sh"
 
 if [ "${NIMBET_HEADLESS:-}" != 1 ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
-    exec "$build_dir/bin/nimbet-preview" "$@"
+    exec "$build_dir/preview/nimbet-preview" "$@"
 fi
 
 echo "No display: making screenshots in a virtual X server instead."

@@ -17,7 +17,7 @@ if [ "${NIMBET_SKIP_SETUP:-}" != 1 ]; then
     NIMBET_EXTRA_PACKAGES="fonts-noto-mono fonts-noto-cjk ${NIMBET_EXTRA_PACKAGES:-}" \
         "$root/scripts/setup.sh"
 fi
-preview=$build_dir/bin/nimbet-preview
+preview=$build_dir/preview/nimbet-preview
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 stores=$(mktemp -d)
