@@ -46,8 +46,9 @@ PreviewHost::~PreviewHost()
     // Unloading the plug-in as the dock does: delete its object, which hands
     // its widgets to deferred deletion. Run those now, while the strip and the
     // popup that hold them still exist.
-    if (loader && pluginItem)
-        delete loader->instance();
+    // (Not through the loader: asked again, it would make a new object if
+    // this one were already gone.)
+    delete pluginObject.data();
     pluginItem = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -75,6 +76,8 @@ bool PreviewHost::load(const QString &file, QString *error)
     }
     QObject *instance = loader->instance();
     pluginItem = qobject_cast<PluginsItemInterface *>(instance);
+    if (pluginItem)
+        pluginObject = instance;
     if (!pluginItem) {
         *error = instance
             ? QStringLiteral("%1 does not implement the dock's plug-in interface").arg(fileName)

@@ -17,6 +17,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QRect>
 #include <QTimer>
 
@@ -123,6 +124,7 @@ private:
 
     std::unique_ptr<QPluginLoader> loader;
     PluginsItemInterface *pluginItem = nullptr;
+    QPointer<QObject> pluginObject;
     PluginStore pluginStore;
     std::unique_ptr<DockStrip> dockStrip;
     std::unique_ptr<TooltipPopup> popup;
