@@ -17,7 +17,6 @@
 
 using Dtk::Gui::DGuiApplicationHelper;
 
-
 class TestPreviewParts : public QObject
 {
     Q_OBJECT
