@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
-# Builds the plug-in and loads it once the way the dock does, printing what it
-# answered and what it asked of the dock.
+# Builds the plug-in and the preview host and starts the preview: the plug-in
+# in a dock-like strip at the bottom of the screen (right-click the item for
+# its menu, click the dots at the end of the strip for the host's menu).
+# Arguments go to nimbet-preview (see --help).
+# Without a display it writes screenshots of text mode, chart mode and the
+# tooltip instead, made in a virtual X server, and prints their paths.
+#   NIMBET_BUILD_DIR   build folder (default: build)
+#   NIMBET_HEADLESS=1  make the screenshots even when there is a display
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${NIMBET_BUILD_DIR:-$root/build}
 
-"$root/scripts/setup.sh"
-platform=${QT_QPA_PLATFORM:-}
-if [ -z "$platform" ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    platform=offscreen
+# The fonts the plug-in asks for, so that the preview looks as in the dock.
+NIMBET_EXTRA_PACKAGES="fonts-noto-mono fonts-noto-cjk ${NIMBET_EXTRA_PACKAGES:-}" \
+    "$root/scripts/setup.sh"
+
+if [ "${NIMBET_HEADLESS:-}" != 1 ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
+    exec "$build_dir/preview/nimbet-preview" "$@"
 fi
-QT_QPA_PLATFORM=$platform "$build_dir/tools/nimbet-loader/nimbet-loader" "$@"
+
+echo "No display: making screenshots in a virtual X server instead."
+NIMBET_SKIP_SETUP=1 exec "$root/scripts/screenshots.sh" "$build_dir/screenshots" "$@"

@@ -3,6 +3,7 @@
 # then configures and builds it. Extra CMake arguments are passed through.
 #   NIMBET_BUILD_DIR        build folder (default: build)
 #   NIMBET_EXTRA_PACKAGES   more Debian packages to make sure of
+#   NIMBET_PACKAGES_ONLY=1  only make sure of the packages; configure nothing
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -14,6 +15,7 @@ packages=(
     libdtkcore-dev libdtkgui-dev
     libgsettings-qt-dev libglib2.0-bin
     dbus
+    xvfb xauth
 )
 # shellcheck disable=SC2206
 packages+=(${NIMBET_EXTRA_PACKAGES:-})
@@ -31,6 +33,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+[ "${NIMBET_PACKAGES_ONLY:-}" = 1 ] && exit 0
 
 cmake -S "$root" -B "$build_dir" "$@"
 cmake --build "$build_dir" -j "$(nproc)"

@@ -1,0 +1,203 @@
+#include "dockstrip.h"
+
+#include "itemslot.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+DockStrip::DockStrip(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , box(new QBoxLayout(QBoxLayout::LeftToRight, this))
+    , handle(new QWidget(this))
+{
+    setObjectName(QStringLiteral("dock-strip"));
+    setWindowTitle(QStringLiteral("Nimbet preview"));
+    box->setSizeConstraint(QLayout::SetNoConstraint);
+    box->setSpacing(endPadding);
+    // The handle only reserves room; the strip paints it and takes its clicks.
+    handle->setObjectName(QStringLiteral("handle"));
+    handle->setAttribute(Qt::WA_TransparentForMouseEvents);
+    box->addWidget(handle);
+    relayout();
+}
+
+void DockStrip::setPosition(Dock::Position position)
+{
+    edge = position;
+    relayout();
+}
+
+void DockStrip::setThickness(int pixels)
+{
+    across = pixels;
+    relayout();
+}
+
+void DockStrip::setColours(const QColor &background, const QColor &handle)
+{
+    backgroundColour = background;
+    handleColour = handle;
+    update();
+}
+
+ItemSlot *DockStrip::findSlot(const QString &key) const
+{
+    for (ItemSlot *slot : itemSlots) {
+        if (slot->key() == key)
+            return slot;
+    }
+    return nullptr;
+}
+
+ItemSlot *DockStrip::slotFor(const QString &key)
+{
+    if (ItemSlot *slot = findSlot(key))
+        return slot;
+    auto *slot = new ItemSlot(key, this);
+    box->insertWidget(itemSlots.size(), slot);
+    itemSlots.append(slot);
+    return slot;
+}
+
+QRect DockStrip::handleRect() const
+{
+    return handle->geometry();
+}
+
+QRect DockStrip::availableGeometry() const
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void DockStrip::relayout()
+{
+    const bool horizontal = Dock::isHorizontal(edge);
+    box->setDirection(horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    if (horizontal)
+        box->setContentsMargins(endPadding, 0, endPadding, 0);
+    else
+        box->setContentsMargins(0, endPadding, 0, endPadding);
+    handle->setFixedSize(horizontal ? QSize(handleLength, across) : QSize(across, handleLength));
+
+    // An item that resized itself has so far told only its slot's layout;
+    // the strip's layout still holds the slot's old size hint.
+    for (ItemSlot *slot : qAsConst(itemSlots)) {
+        slot->layout()->invalidate();
+        slot->updateGeometry();
+    }
+    box->invalidate();
+    const QSize hint = box->sizeHint();
+    const QSize size = horizontal ? QSize(hint.width(), across) : QSize(across, hint.height());
+    if (minimumSize() != size || maximumSize() != size)
+        setFixedSize(size);
+    box->setGeometry(QRect(QPoint(0, 0), size));
+    move(placement(availableGeometry(), edge, size).topLeft());
+    update();
+}
+
+QRect DockStrip::placement(const QRect &available, Dock::Position position, const QSize &size)
+{
+    QRect rect(QPoint(0, 0), size);
+    switch (position) {
+    case Dock::Top:
+        rect.moveTop(available.top());
+        rect.moveLeft(available.left() + (available.width() - size.width()) / 2);
+        break;
+    case Dock::Bottom:
+        rect.moveBottom(available.bottom());
+        rect.moveLeft(available.left() + (available.width() - size.width()) / 2);
+        break;
+    case Dock::Left:
+        rect.moveLeft(available.left());
+        rect.moveTop(available.top() + (available.height() - size.height()) / 2);
+        break;
+    case Dock::Right:
+        rect.moveRight(available.right());
+        rect.moveTop(available.top() + (available.height() - size.height()) / 2);
+        break;
+    }
+    return rect;
+}
+
+Dock::Position DockStrip::nearestEdge(const QRect &screen, const QPoint &point)
+{
+    const int distances[] = {
+        point.y() - screen.top(),    // Top
+        screen.right() - point.x(),  // Right
+        screen.bottom() - point.y(), // Bottom
+        point.x() - screen.left(),   // Left
+    };
+    int nearest = 0;
+    for (int index = 1; index < 4; ++index) {
+        if (distances[index] < distances[nearest])
+            nearest = index;
+    }
+    return static_cast<Dock::Position>(nearest);
+}
+
+void DockStrip::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    QPainter painter(this);
+    painter.fillRect(rect(), backgroundColour);
+
+    // Three dots across the handle.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(handleColour);
+    const QRect area = handleRect();
+    const bool horizontal = Dock::isHorizontal(edge);
+    const QPointF centre = QRectF(area).center();
+    for (int step = -1; step <= 1; ++step) {
+        const QPointF offset = horizontal ? QPointF(0, step * 6) : QPointF(step * 6, 0);
+        painter.drawEllipse(centre + offset, 1.5, 1.5);
+    }
+}
+
+void DockStrip::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    emit hostMenuRequested(event->globalPos());
+}
+
+void DockStrip::mousePressEvent(QMouseEvent *event)
+{
+    pressedOnHandle = event->button() == Qt::LeftButton && handleRect().contains(event->pos());
+    dragging = false;
+    pressPos = event->globalPos();
+    QWidget::mousePressEvent(event);
+}
+
+void DockStrip::mouseMoveEvent(QMouseEvent *event)
+{
+    if (pressedOnHandle && !dragging
+        && (event->globalPos() - pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+        dragging = true;
+        setCursor(Qt::ClosedHandCursor);
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void DockStrip::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && pressedOnHandle) {
+        pressedOnHandle = false;
+        if (dragging) {
+            dragging = false;
+            unsetCursor();
+            const QScreen *screen = QGuiApplication::screenAt(event->globalPos());
+            const QRect area = screen ? screen->geometry() : availableGeometry();
+            const Dock::Position target = nearestEdge(area, event->globalPos());
+            if (target != edge)
+                emit moveRequested(target);
+        } else if (handleRect().contains(event->pos())) {
+            emit hostMenuRequested(event->globalPos());
+        }
+    }
+    QWidget::mouseReleaseEvent(event);
+}

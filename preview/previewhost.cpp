@@ -1,0 +1,434 @@
+#include "previewhost.h"
+
+#include "dockstrip.h"
+#include "itemslot.h"
+#include "menudescription.h"
+#include "pluginsiteminterface.h"
+#include "previewoptions.h"
+#include "tooltippopup.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QFileInfo>
+#include <QGSettings>
+#include <QMenu>
+#include <QPainter>
+#include <QPluginLoader>
+
+using Dtk::Gui::DGuiApplicationHelper;
+
+namespace {
+const QString dockInterfaceId = QStringLiteral(ModuleInterface_iid);
+const QByteArray dockSchema = QByteArrayLiteral("com.deepin.dde.dock");
+const QString dockSettingsKey = QStringLiteral("pluginSettings");
+} // namespace
+
+PreviewHost::PreviewHost(const QString &storeFile, QObject *parent)
+    : QObject(parent)
+    , pluginStore(storeFile)
+    , dockStrip(std::make_unique<DockStrip>())
+    , popup(std::make_unique<TooltipPopup>())
+{
+    hoverTimer.setSingleShot(true);
+    hoverTimer.setInterval(hoverDelayMs);
+    connect(&hoverTimer, &QTimer::timeout, this, [this] { showTooltip(hoverKey); });
+    connect(dockStrip.get(), &DockStrip::hostMenuRequested, this, &PreviewHost::showHostMenu);
+    connect(dockStrip.get(), &DockStrip::moveRequested, this, &PreviewHost::setPosition);
+    connect(DGuiApplicationHelper::instance(), &DGuiApplicationHelper::themeTypeChanged, this,
+            &PreviewHost::applyTheme);
+    applyTheme();
+}
+
+PreviewHost::~PreviewHost()
+{
+    hoverTimer.stop();
+    popup->hide();
+    // Unloading the plug-in as the dock does: delete its object, which hands
+    // its widgets to deferred deletion. Run those now, while the strip and the
+    // popup that hold them still exist.
+    // (Not through the loader: asked again, it would make a new object if
+    // this one were already gone.)
+    delete pluginObject.data();
+    pluginItem = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool PreviewHost::load(const QString &file, QString *error)
+{
+    // QPluginLoader looks for a relative name in Qt's library paths, not here.
+    const QFileInfo info(file);
+    if (!info.isFile()) {
+        *error = QStringLiteral("there is no plug-in file %1").arg(file);
+        return false;
+    }
+    const QString fileName = info.absoluteFilePath();
+    loader = std::make_unique<QPluginLoader>(fileName);
+    const QJsonObject meta = loader->metaData();
+    if (meta.isEmpty()) {
+        *error = QStringLiteral("%1 is not a Qt plug-in: %2").arg(fileName, loader->errorString());
+        return false;
+    }
+    const QString iid = meta.value(QStringLiteral("IID")).toString();
+    if (iid != dockInterfaceId) {
+        *error = QStringLiteral("%1 is not a dock plug-in: its interface id is \"%2\", not \"%3\"")
+                     .arg(fileName, iid, dockInterfaceId);
+        return false;
+    }
+    QObject *instance = loader->instance();
+    pluginItem = qobject_cast<PluginsItemInterface *>(instance);
+    if (pluginItem)
+        pluginObject = instance;
+    if (!pluginItem) {
+        *error = instance
+            ? QStringLiteral("%1 does not implement the dock's plug-in interface").arg(fileName)
+            : QStringLiteral("cannot load %1: %2").arg(fileName, loader->errorString());
+        return false;
+    }
+    return true;
+}
+
+QString PreviewHost::pluginFile() const
+{
+    return loader ? loader->fileName() : QString();
+}
+
+QJsonObject PreviewHost::pluginMetaData() const
+{
+    return loader ? loader->metaData().value(QStringLiteral("MetaData")).toObject() : QJsonObject();
+}
+
+void PreviewHost::setDockSize(int pixels)
+{
+    dockStrip->setThickness(pixels);
+}
+
+PreviewHost::Colours PreviewHost::coloursFor(DGuiApplicationHelper::ColorType type)
+{
+    if (type == DGuiApplicationHelper::DarkType)
+        return { QColor(36, 36, 36), QColor(128, 128, 128), QColor(24, 24, 24), QColor(72, 72, 72),
+                 QColor(Qt::white) };
+    return { QColor(236, 236, 236), QColor(128, 128, 128), QColor(250, 250, 250),
+             QColor(200, 200, 200), QColor(26, 26, 26) };
+}
+
+void PreviewHost::setTheme(DGuiApplicationHelper::ColorType type)
+{
+    DGuiApplicationHelper::instance()->setPaletteType(type);
+    applyTheme();
+}
+
+void PreviewHost::applyTheme()
+{
+    const Colours colours = coloursFor(DGuiApplicationHelper::instance()->themeType());
+    dockStrip->setColours(colours.background, colours.handle);
+    popup->setColours(colours.tipBackground, colours.tipBorder, colours.tipText);
+}
+
+void PreviewHost::start(Dock::Position position)
+{
+    // The plug-in reads the position in init, so it is published first.
+    dockPosition = position;
+    qApp->setProperty("Position", QVariant::fromValue(position));
+    dockStrip->setPosition(position);
+    if (pluginItem)
+        pluginItem->init(this);
+    relayout();
+    dockStrip->show();
+}
+
+void PreviewHost::setPosition(Dock::Position position)
+{
+    if (position == dockPosition)
+        return;
+    dockPosition = position;
+    hideTooltip();
+    qApp->setProperty("Position", QVariant::fromValue(position));
+    if (pluginItem)
+        pluginItem->positionChanged(position);
+    dockStrip->setPosition(position);
+}
+
+void PreviewHost::switchPluginState()
+{
+    if (pluginItem && pluginItem->pluginIsAllowDisable())
+        pluginItem->pluginStateSwitched();
+}
+
+void PreviewHost::relayout()
+{
+    dockStrip->relayout();
+    if (!popup->isVisible())
+        return;
+    const ItemSlot *slot = dockStrip->findSlot(popup->key());
+    if (!slot || slot->isHidden()) {
+        hideTooltip();
+        return;
+    }
+    popup->moveBeside(QRect(slot->mapToGlobal(QPoint(0, 0)), slot->size()), dockStrip->geometry(),
+                      dockPosition);
+}
+
+bool PreviewHost::isItemShown(const QString &key) const
+{
+    const ItemSlot *slot = dockStrip->findSlot(key);
+    return slot && !slot->isHidden() && slot->itemWidget();
+}
+
+bool PreviewHost::showTooltip(const QString &key)
+{
+    if (!pluginItem || !isItemShown(key))
+        return false;
+    // Asked afresh on every hover: the plug-in refreshes the text on request.
+    QWidget *tips = pluginItem->itemTipsWidget(key);
+    if (!tips)
+        return false;
+    const ItemSlot *slot = dockStrip->findSlot(key);
+    popup->showFor(key, tips, QRect(slot->mapToGlobal(QPoint(0, 0)), slot->size()),
+                   dockStrip->geometry(), dockPosition);
+    return true;
+}
+
+void PreviewHost::hideTooltip()
+{
+    hoverTimer.stop();
+    popup->hide();
+}
+
+void PreviewHost::hoverStarted(const QString &key)
+{
+    hoverKey = key;
+    hoverTimer.start();
+}
+
+void PreviewHost::hoverEnded(const QString &key)
+{
+    if (hoverKey == key)
+        hoverTimer.stop();
+    if (popup->key() == key)
+        popup->hide();
+}
+
+std::unique_ptr<QMenu> PreviewHost::createItemMenu(const QString &key)
+{
+    if (!pluginItem)
+        return nullptr;
+    const MenuDescription description = MenuDescription::fromJson(pluginItem->itemContextMenu(key));
+    if (description.isEmpty())
+        return nullptr;
+    std::unique_ptr<QMenu> menu = description.createMenu();
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *action : actions) {
+        connect(action, &QAction::triggered, this, [this, key, action] {
+            if (pluginItem)
+                pluginItem->invokedMenuItem(key, action->data().toString(), action->isChecked());
+        });
+    }
+    return menu;
+}
+
+void PreviewHost::showItemMenu(const QString &key, const QPoint &globalPos)
+{
+    hideTooltip();
+    if (std::unique_ptr<QMenu> menu = createItemMenu(key))
+        menu->exec(globalPos);
+}
+
+std::unique_ptr<QMenu> PreviewHost::createHostMenu()
+{
+    auto menu = std::make_unique<QMenu>();
+    if (pluginItem) {
+        QAction *title = menu->addAction(pluginItem->pluginDisplayName());
+        title->setEnabled(false);
+    }
+
+    QMenu *positions = menu->addMenu(QStringLiteral("Position"));
+    auto *positionGroup = new QActionGroup(positions);
+    const Dock::Position edges[] = { Dock::Top, Dock::Right, Dock::Bottom, Dock::Left };
+    const char *const labels[] = { "Top", "Right", "Bottom", "Left" };
+    for (int index = 0; index < 4; ++index) {
+        const Dock::Position edge = edges[index];
+        QAction *action = positions->addAction(QString::fromLatin1(labels[index]));
+        action->setObjectName(QStringLiteral("position-") + PreviewOptions::positionName(edge));
+        action->setCheckable(true);
+        action->setChecked(edge == dockPosition);
+        positionGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, edge] { setPosition(edge); });
+    }
+
+    QAction *enabled = menu->addAction(QStringLiteral("Plug-in enabled"));
+    enabled->setObjectName(QStringLiteral("plugin-enabled"));
+    enabled->setCheckable(true);
+    enabled->setChecked(pluginItem && !pluginItem->pluginIsDisable());
+    enabled->setEnabled(pluginItem && pluginItem->pluginIsAllowDisable());
+    connect(enabled, &QAction::triggered, this, &PreviewHost::switchPluginState);
+
+    QMenu *themes = menu->addMenu(QStringLiteral("Theme"));
+    auto *themeGroup = new QActionGroup(themes);
+    const DGuiApplicationHelper::ColorType types[]
+        = { DGuiApplicationHelper::UnknownType, DGuiApplicationHelper::LightType,
+            DGuiApplicationHelper::DarkType };
+    const char *const themeNames[] = { "system", "light", "dark" };
+    const char *const themeLabels[] = { "Follow the system", "Light", "Dark" };
+    const DGuiApplicationHelper::ColorType current
+        = DGuiApplicationHelper::instance()->paletteType();
+    for (int index = 0; index < 3; ++index) {
+        const DGuiApplicationHelper::ColorType type = types[index];
+        QAction *action = themes->addAction(QString::fromLatin1(themeLabels[index]));
+        action->setObjectName(QStringLiteral("theme-") + QLatin1String(themeNames[index]));
+        action->setCheckable(true);
+        action->setChecked(type == current);
+        themeGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, type] { setTheme(type); });
+    }
+
+    menu->addSeparator();
+    QAction *quit = menu->addAction(QStringLiteral("Quit"));
+    quit->setObjectName(QStringLiteral("quit"));
+    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    return menu;
+}
+
+void PreviewHost::showHostMenu(const QPoint &globalPos)
+{
+    hideTooltip();
+    createHostMenu()->exec(globalPos);
+}
+
+PreviewHost::Snapshot PreviewHost::snapshot()
+{
+    relayout();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    const bool withTooltip = popup->isVisible();
+    QRect bounds = dockStrip->geometry();
+    if (withTooltip)
+        bounds |= popup->geometry();
+    const QPoint origin = bounds.topLeft();
+    const qreal ratio = dockStrip->devicePixelRatioF();
+
+    Snapshot shot;
+    shot.image = QImage(bounds.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    shot.image.setDevicePixelRatio(ratio);
+    shot.image.fill(Qt::transparent);
+    QPainter painter(&shot.image);
+    shot.strip = dockStrip->geometry().translated(-origin);
+    painter.drawPixmap(shot.strip.topLeft(), dockStrip->grab());
+    if (withTooltip) {
+        shot.tooltip = popup->geometry().translated(-origin);
+        painter.drawPixmap(shot.tooltip.topLeft(), popup->grab());
+        if (const QWidget *content = popup->content())
+            shot.tooltipContent = QRect(content->mapTo(popup.get(), QPoint(0, 0)), content->size())
+                                      .translated(shot.tooltip.topLeft());
+    }
+    painter.end();
+
+    const QList<ItemSlot *> shownSlots = dockStrip->itemSlotList();
+    for (const ItemSlot *slot : shownSlots) {
+        const QWidget *item = slot->itemWidget();
+        if (!item || slot->isHidden()) {
+            shot.hiddenItems.append(slot->key());
+            continue;
+        }
+        const QRect rect(item->mapTo(dockStrip.get(), QPoint(0, 0)), item->size());
+        shot.items.append({ slot->key(), rect.translated(shot.strip.topLeft()) });
+    }
+    return shot;
+}
+
+bool PreviewHost::detachDockSettings()
+{
+    if (!QGSettings::isSchemaInstalled(dockSchema))
+        return false;
+    QGSettings settings(dockSchema);
+    if (!settings.keys().contains(dockSettingsKey))
+        return true;
+    const QVariant value = settings.get(dockSettingsKey);
+    if (value.type() == QVariant::String && !value.toString().isEmpty())
+        settings.set(dockSettingsKey, QString());
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// What the plug-in calls.
+
+void PreviewHost::itemAdded(PluginsItemInterface *const itemInter, const QString &itemKey)
+{
+    QWidget *widget = itemInter->itemWidget(itemKey);
+    if (!widget)
+        return;
+    ItemSlot *slot = dockStrip->findSlot(itemKey);
+    if (!slot) {
+        slot = dockStrip->slotFor(itemKey);
+        connect(slot, &ItemSlot::hovered, this, &PreviewHost::hoverStarted);
+        connect(slot, &ItemSlot::left, this, &PreviewHost::hoverEnded);
+        connect(slot, &ItemSlot::contextMenuRequested, this, &PreviewHost::showItemMenu);
+    }
+    slot->setItemWidget(widget);
+    slot->show();
+    relayout();
+}
+
+void PreviewHost::itemUpdate(PluginsItemInterface *const itemInter, const QString &itemKey)
+{
+    Q_UNUSED(itemInter);
+    if (ItemSlot *slot = dockStrip->findSlot(itemKey)) {
+        if (QWidget *widget = slot->itemWidget())
+            widget->update();
+        relayout();
+    }
+    emit itemUpdated(itemKey);
+}
+
+void PreviewHost::itemRemoved(PluginsItemInterface *const itemInter, const QString &itemKey)
+{
+    Q_UNUSED(itemInter);
+    ItemSlot *slot = dockStrip->findSlot(itemKey);
+    if (!slot)
+        return;
+    if (popup->key() == itemKey)
+        hideTooltip();
+    slot->hide();
+    relayout();
+}
+
+// The strip never hides itself and has no applets, so these requests have
+// nothing to act on.
+void PreviewHost::requestWindowAutoHide(PluginsItemInterface *const itemInter,
+                                        const QString &itemKey, const bool autoHide)
+{
+    Q_UNUSED(itemInter);
+    Q_UNUSED(itemKey);
+    Q_UNUSED(autoHide);
+}
+
+void PreviewHost::requestRefreshWindowVisible(PluginsItemInterface *const itemInter,
+                                              const QString &itemKey)
+{
+    Q_UNUSED(itemInter);
+    Q_UNUSED(itemKey);
+}
+
+void PreviewHost::requestSetAppletVisible(PluginsItemInterface *const itemInter,
+                                          const QString &itemKey, const bool visible)
+{
+    Q_UNUSED(itemInter);
+    Q_UNUSED(itemKey);
+    Q_UNUSED(visible);
+}
+
+void PreviewHost::saveValue(PluginsItemInterface *const itemInter, const QString &key,
+                            const QVariant &value)
+{
+    pluginStore.save(itemInter->pluginName(), key, value);
+}
+
+const QVariant PreviewHost::getValue(PluginsItemInterface *const itemInter, const QString &key,
+                                     const QVariant &fallback)
+{
+    return pluginStore.value(itemInter->pluginName(), key, fallback);
+}
+
+void PreviewHost::removeValue(PluginsItemInterface *const itemInter, const QStringList &keyList)
+{
+    pluginStore.remove(itemInter->pluginName(), keyList);
+}

@@ -1,0 +1,136 @@
+// The dock, as far as one plug-in can tell: loads the plug-in by its interface
+// id, publishes the dock position, shows the plug-in's items in a strip with
+// their tooltips and context menus, and keeps the plug-in's values in the
+// dock's own store.
+#ifndef PREVIEWHOST_H
+#define PREVIEWHOST_H
+
+#include "dockconstants.h"
+#include "pluginproxyinterface.h"
+#include "pluginstore.h"
+
+#include <DGuiApplicationHelper>
+
+#include <QColor>
+#include <QImage>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QRect>
+#include <QTimer>
+
+#include <memory>
+
+class DockStrip;
+class PluginsItemInterface;
+class QMenu;
+class QPluginLoader;
+class TooltipPopup;
+
+class PreviewHost : public QObject, public PluginProxyInterface
+{
+    Q_OBJECT
+
+public:
+    struct Colours
+    {
+        QColor background;
+        QColor handle;
+        QColor tipBackground;
+        QColor tipBorder;
+        QColor tipText;
+    };
+
+    // What a screenshot holds; rectangles are in the image's coordinates.
+    struct Snapshot
+    {
+        QImage image;
+        QRect strip;
+        QRect tooltip;        // empty without a tooltip
+        QRect tooltipContent; // the plug-in's tooltip widget within it
+        QList<QPair<QString, QRect>> items;
+        QStringList hiddenItems;
+    };
+
+    static constexpr int hoverDelayMs = 300;
+
+    explicit PreviewHost(const QString &storeFile, QObject *parent = nullptr);
+    ~PreviewHost() override;
+
+    // Loads the module, checks its metadata as the dock does and takes its
+    // plug-in object. On failure *error says why.
+    bool load(const QString &fileName, QString *error);
+    PluginsItemInterface *plugin() const { return pluginItem; }
+    QString pluginFile() const;
+    QJsonObject pluginMetaData() const; // the plug-in's own metadata file
+
+    PluginStore &store() { return pluginStore; }
+
+    void setDockSize(int pixels);
+    void setTheme(Dtk::Gui::DGuiApplicationHelper::ColorType type);
+    static Colours coloursFor(Dtk::Gui::DGuiApplicationHelper::ColorType type);
+
+    // Publishes the position, initialises the plug-in and shows the strip.
+    void start(Dock::Position position);
+
+    Dock::Position position() const { return dockPosition; }
+    void setPosition(Dock::Position position);
+    void switchPluginState();
+
+    bool isItemShown(const QString &key) const;
+    bool showTooltip(const QString &key);
+    void hideTooltip();
+    std::unique_ptr<QMenu> createItemMenu(const QString &key);
+    std::unique_ptr<QMenu> createHostMenu();
+    Snapshot snapshot();
+
+    DockStrip *strip() const { return dockStrip.get(); }
+    TooltipPopup *tooltip() const { return popup.get(); }
+
+    // The plug-in prefers the dock's GSettings key to this host's store. The
+    // preview runs GSettings in memory (see main), and there empties that key,
+    // so the plug-in falls back to this host's store. Returns whether the
+    // dock's schema is installed at all.
+    static bool detachDockSettings();
+
+    // PluginProxyInterface
+    void itemAdded(PluginsItemInterface *const itemInter, const QString &itemKey) override;
+    void itemUpdate(PluginsItemInterface *const itemInter, const QString &itemKey) override;
+    void itemRemoved(PluginsItemInterface *const itemInter, const QString &itemKey) override;
+    void requestWindowAutoHide(PluginsItemInterface *const itemInter, const QString &itemKey,
+                               const bool autoHide) override;
+    void requestRefreshWindowVisible(PluginsItemInterface *const itemInter,
+                                     const QString &itemKey) override;
+    void requestSetAppletVisible(PluginsItemInterface *const itemInter, const QString &itemKey,
+                                 const bool visible) override;
+    void saveValue(PluginsItemInterface *const itemInter, const QString &key,
+                   const QVariant &value) override;
+    const QVariant getValue(PluginsItemInterface *const itemInter, const QString &key,
+                            const QVariant &fallback) override;
+    void removeValue(PluginsItemInterface *const itemInter, const QStringList &keyList) override;
+
+signals:
+    void itemUpdated(const QString &key);
+
+private:
+    void applyTheme();
+    void relayout();
+    void hoverStarted(const QString &key);
+    void hoverEnded(const QString &key);
+    void showItemMenu(const QString &key, const QPoint &globalPos);
+    void showHostMenu(const QPoint &globalPos);
+
+    std::unique_ptr<QPluginLoader> loader;
+    PluginsItemInterface *pluginItem = nullptr;
+    QPointer<QObject> pluginObject;
+    PluginStore pluginStore;
+    std::unique_ptr<DockStrip> dockStrip;
+    std::unique_ptr<TooltipPopup> popup;
+    QTimer hoverTimer;
+    QString hoverKey;
+    Dock::Position dockPosition = Dock::Bottom;
+};
+
+#endif // PREVIEWHOST_H

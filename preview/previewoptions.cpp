@@ -1,0 +1,209 @@
+#include "previewoptions.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const char *const positionNames[] = { "top", "right", "bottom", "left" };
+
+bool readCount(const QCommandLineParser &parser, const QString &name, int minimum, int maximum,
+               int *value, QString *message)
+{
+    if (!parser.isSet(name))
+        return true;
+    bool ok = false;
+    const int number = parser.value(name).toInt(&ok);
+    if (!ok || number < minimum || number > maximum) {
+        *message = QStringLiteral("--%1 takes a whole number from %2 to %3, not \"%4\"")
+                       .arg(name)
+                       .arg(minimum)
+                       .arg(maximum)
+                       .arg(parser.value(name));
+        return false;
+    }
+    *value = number;
+    return true;
+}
+
+} // namespace
+
+QString PreviewOptions::positionName(Dock::Position position)
+{
+    const int index = static_cast<int>(position);
+    return index >= 0 && index < 4 ? QString::fromLatin1(positionNames[index]) : QString();
+}
+
+bool PreviewOptions::positionFromName(const QString &name, Dock::Position *position)
+{
+    for (int index = 0; index < 4; ++index) {
+        if (name == QLatin1String(positionNames[index])) {
+            *position = static_cast<Dock::Position>(index);
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList PreviewOptions::defaultPluginCandidates(const QString &applicationDir)
+{
+    const QString file = QStringLiteral(NIMBET_PLUGIN_FILE_NAME);
+    const QDir dir(applicationDir);
+    return {
+        QDir::cleanPath(dir.filePath(QStringLiteral("../plugins/") + file)),
+        QDir::cleanPath(dir.filePath(QStringLiteral(NIMBET_PLUGIN_DIR_FROM_BIN "/") + file)),
+        QStringLiteral("/usr/lib/dde-dock/plugins/") + file,
+    };
+}
+
+QString PreviewOptions::defaultPluginPath(const QString &applicationDir)
+{
+    const QStringList candidates = defaultPluginCandidates(applicationDir);
+    for (const QString &candidate : candidates) {
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return candidates.last();
+}
+
+PreviewOptions::Outcome PreviewOptions::parse(const QStringList &arguments, PreviewOptions *options,
+                                              QString *message)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Acts as the Deepin dock for the Nimbet plug-in: shows its item in a dock-like strip,\n"
+        "with its tooltip and context menu, and keeps its settings in a store of its own."));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({ QStringLiteral("h"), QStringLiteral("help") },
+                                  QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("Show the version and exit."));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addOptions({
+        { QStringLiteral("plugin"),
+          QStringLiteral("Plug-in file to load (default: the one built or installed beside this "
+                         "program, else /usr/lib/dde-dock/plugins/libnimbet.so)."),
+          QStringLiteral("path") },
+        { QStringLiteral("position"),
+          QStringLiteral("Screen edge of the strip: top, right, bottom or left (default bottom)."),
+          QStringLiteral("edge") },
+        { QStringLiteral("size"),
+          QStringLiteral("Thickness of the strip in pixels, 16 to 256 (default 40)."),
+          QStringLiteral("pixels") },
+        { QStringLiteral("theme"),
+          QStringLiteral("Palette type: light, dark or system (default system)."),
+          QStringLiteral("type") },
+        { QStringLiteral("store"),
+          QStringLiteral("Settings file of the dock's own plug-in store (default: dock.conf in "
+                         "the user's config folder for nimbet-preview)."),
+          QStringLiteral("file") },
+        { QStringLiteral("set"),
+          QStringLiteral("Write a value into the plug-in's store before it starts; may be "
+                         "repeated, e.g. --set chartModeCheckBox=1."),
+          QStringLiteral("key=value") },
+        { QStringLiteral("switch-state"),
+          QStringLiteral("Switch the plug-in off or on once after it started, as the host menu "
+                         "does.") },
+        { QStringLiteral("screenshot"),
+          QStringLiteral("Render the strip to this PNG file, print what was drawn where, and "
+                         "exit."),
+          QStringLiteral("file") },
+        { QStringLiteral("ticks"),
+          QStringLiteral("With --screenshot: wait for this many item updates of the plug-in "
+                         "first (default 3 when --delay is not given)."),
+          QStringLiteral("count") },
+        { QStringLiteral("delay"),
+          QStringLiteral("With --screenshot: wait this long (after the ticks, if given)."),
+          QStringLiteral("ms") },
+        { QStringLiteral("timeout"),
+          QStringLiteral("With --screenshot: give up waiting for the ticks after this long "
+                         "(default 30000)."),
+          QStringLiteral("ms") },
+        { QStringLiteral("with-tooltip"),
+          QStringLiteral("With --screenshot: show the item's tooltip and include it.") },
+    });
+
+    if (!parser.parse(arguments)) {
+        *message = parser.errorText();
+        return Outcome::Error;
+    }
+    if (parser.isSet(help)) {
+        *message = parser.helpText();
+        return Outcome::Help;
+    }
+    if (parser.isSet(version)) {
+        *message = QStringLiteral("nimbet-preview " NIMBET_VERSION);
+        return Outcome::Version;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        *message = QStringLiteral("unexpected argument \"%1\"")
+                       .arg(parser.positionalArguments().constFirst());
+        return Outcome::Error;
+    }
+
+    PreviewOptions result;
+    result.pluginPath = parser.value(QStringLiteral("plugin"));
+    if (parser.isSet(QStringLiteral("position"))
+        && !positionFromName(parser.value(QStringLiteral("position")), &result.position)) {
+        *message = QStringLiteral("--position takes top, right, bottom or left, not \"%1\"")
+                       .arg(parser.value(QStringLiteral("position")));
+        return Outcome::Error;
+    }
+    if (!readCount(parser, QStringLiteral("size"), 16, 256, &result.dockSize, message))
+        return Outcome::Error;
+    if (parser.isSet(QStringLiteral("theme"))) {
+        const QString theme = parser.value(QStringLiteral("theme"));
+        if (theme == QLatin1String("light"))
+            result.theme = Dtk::Gui::DGuiApplicationHelper::LightType;
+        else if (theme == QLatin1String("dark"))
+            result.theme = Dtk::Gui::DGuiApplicationHelper::DarkType;
+        else if (theme == QLatin1String("system"))
+            result.theme = Dtk::Gui::DGuiApplicationHelper::UnknownType;
+        else {
+            *message = QStringLiteral("--theme takes light, dark or system, not \"%1\"").arg(theme);
+            return Outcome::Error;
+        }
+    }
+    result.storePath = parser.value(QStringLiteral("store"));
+    const QStringList presets = parser.values(QStringLiteral("set"));
+    for (const QString &preset : presets) {
+        const int equals = preset.indexOf(QLatin1Char('='));
+        if (equals <= 0) {
+            *message = QStringLiteral("--set takes key=value, not \"%1\"").arg(preset);
+            return Outcome::Error;
+        }
+        result.presets.append({ preset.left(equals), preset.mid(equals + 1) });
+    }
+    result.switchState = parser.isSet(QStringLiteral("switch-state"));
+
+    result.screenshotPath = parser.value(QStringLiteral("screenshot"));
+    if (parser.isSet(QStringLiteral("screenshot")) && result.screenshotPath.isEmpty()) {
+        *message = QStringLiteral("--screenshot needs a file name");
+        return Outcome::Error;
+    }
+    if (!readCount(parser, QStringLiteral("ticks"), 0, 100000, &result.ticks, message)
+        || !readCount(parser, QStringLiteral("delay"), 0, 3600000, &result.delayMs, message)
+        || !readCount(parser, QStringLiteral("timeout"), 1, 3600000, &result.timeoutMs, message))
+        return Outcome::Error;
+    result.withTooltip = parser.isSet(QStringLiteral("with-tooltip"));
+    if (!result.takesScreenshot()) {
+        for (const char *name : { "ticks", "delay", "timeout", "with-tooltip" }) {
+            if (parser.isSet(QString::fromLatin1(name))) {
+                *message
+                    = QStringLiteral("--%1 only goes with --screenshot").arg(QLatin1String(name));
+                return Outcome::Error;
+            }
+        }
+    } else if (result.ticks < 0 && result.delayMs < 0) {
+        result.ticks = 3;
+    }
+    if (result.ticks < 0)
+        result.ticks = 0;
+    if (result.delayMs < 0)
+        result.delayMs = 0;
+
+    *options = result;
+    return Outcome::Run;
+}

@@ -1,0 +1,49 @@
+// What nimbet-preview was asked to do, read from its command line.
+#ifndef PREVIEWOPTIONS_H
+#define PREVIEWOPTIONS_H
+
+#include "dockconstants.h"
+
+#include <DGuiApplicationHelper>
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+class PreviewOptions
+{
+public:
+    enum class Outcome { Run, Help, Version, Error };
+
+    // Reads the arguments (the first one is the program). On Help and Version
+    // *message holds the text to print; on Error the reason.
+    static Outcome parse(const QStringList &arguments, PreviewOptions *options, QString *message);
+
+    // Where to look for the plug-in when --plugin is not given, best first: the
+    // one built beside this program, the one installed with it, and the one in
+    // the dock's own folder.
+    static QStringList defaultPluginCandidates(const QString &applicationDir);
+    static QString defaultPluginPath(const QString &applicationDir);
+
+    static QString positionName(Dock::Position position);
+    static bool positionFromName(const QString &name, Dock::Position *position);
+
+    QString pluginPath;
+    Dock::Position position = Dock::Bottom;
+    int dockSize = 40;
+    Dtk::Gui::DGuiApplicationHelper::ColorType theme = Dtk::Gui::DGuiApplicationHelper::UnknownType;
+    QString storePath;
+    QList<QPair<QString, QString>> presets;
+    bool switchState = false;
+
+    QString screenshotPath;
+    int ticks = -1;
+    int delayMs = -1;
+    int timeoutMs = 30000;
+    bool withTooltip = false;
+
+    bool takesScreenshot() const { return !screenshotPath.isEmpty(); }
+};
+
+#endif // PREVIEWOPTIONS_H

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a clean copy of the sources and lists it.
+# The package lands in build-deb/ (or NIMBET_PACKAGE_DIR).
+#   DEB_BUILD_OPTIONS   default "nocheck": the test suite is scripts/test.sh;
+#                       set it to "" to run the tests inside the package build
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+out=${NIMBET_PACKAGE_DIR:-$root/build-deb}
+
+NIMBET_PACKAGES_ONLY=1 \
+NIMBET_EXTRA_PACKAGES="build-essential debhelper dpkg-dev ${NIMBET_EXTRA_PACKAGES:-}" \
+    "$root/scripts/setup.sh"
+
+version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
+src=$out/src/nimbet-$version
+rm -rf "$out"
+mkdir -p "$src"
+# Only the sources: no build folders, no earlier package builds.
+tar -C "$root" --exclude=./.git --exclude='./build*' --exclude=./.cache \
+    --exclude=./debian/.debhelper --exclude=./debian/nimbet --exclude=./obj-\* -cf - . |
+    tar -C "$src" -xf -
+
+export DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS-nocheck}
+case " $DEB_BUILD_OPTIONS " in
+*" nocheck "*) export DEB_BUILD_PROFILES="nocheck ${DEB_BUILD_PROFILES:-}" ;;
+esac
+(cd "$src" && dpkg-buildpackage -us -uc -b -j"$(nproc)")
+
+mv "$out"/src/*.deb "$out"/src/*.changes "$out"/src/*.buildinfo "$out"/ 2>/dev/null || true
+mv "$out"/src/*.ddeb "$out"/ 2>/dev/null || true
+deb=$(ls "$out"/nimbet_"$version"_*.deb)
+dpkg-deb -c "$deb"
+"$root/scripts/check-package.sh" "$deb"
+echo "$deb"

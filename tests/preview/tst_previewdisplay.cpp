@@ -1,0 +1,205 @@
+// What the plug-in shows, end to end: the built plug-in in nimbet-preview
+// under a private X server, a fresh store, the timer left to tick, and the
+// screenshots read pixel by pixel. Colours are set through the store so the
+// parts can be told apart; no font is assumed, only that text leaves pixels
+// of its colour.
+#include "previewrun.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestPreviewDisplay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void textMode_data();
+    void textMode();
+    void chartMode();
+    void tooltip();
+
+private:
+    PreviewRun shoot(const QStringList &arguments);
+
+    XServer xserver;
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+namespace {
+
+bool isLight(const QColor &colour)
+{
+    return qGray(colour.rgb()) > 200;
+}
+
+bool isDark(const QColor &colour)
+{
+    return qGray(colour.rgb()) < 60;
+}
+
+} // namespace
+
+void TestPreviewDisplay::initTestCase()
+{
+    QString error;
+    QVERIFY2(xserver.start(&error), qPrintable(error));
+}
+
+void TestPreviewDisplay::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+}
+
+PreviewRun TestPreviewDisplay::shoot(const QStringList &arguments)
+{
+    return runPreview(
+        QStringList { QStringLiteral("--plugin"), QStringLiteral(NIMBET_PLUGIN),
+                      QStringLiteral("--store"), dir->filePath(QStringLiteral("dock.conf")),
+                      QStringLiteral("--screenshot"), dir->filePath(QStringLiteral("shot.png")),
+                      QStringLiteral("--timeout"), QStringLiteral("20000") }
+            + arguments,
+        previewEnvironment(QStringLiteral("xcb"), xserver.display()));
+}
+
+void TestPreviewDisplay::textMode_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("lightText");
+
+    QTest::newRow("dark theme, white text by default")
+        << QStringList { QStringLiteral("--theme"), QStringLiteral("dark") } << true;
+    QTest::newRow("light theme, text following the theme")
+        << QStringList { QStringLiteral("--theme"), QStringLiteral("light"),
+                         QStringLiteral("--set"), QStringLiteral("fontColorComboBox=2") }
+        << false;
+    QTest::newRow("dark theme, text following the theme")
+        << QStringList { QStringLiteral("--theme"), QStringLiteral("dark"), QStringLiteral("--set"),
+                         QStringLiteral("fontColorComboBox=2") }
+        << true;
+}
+
+void TestPreviewDisplay::textMode()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, lightText);
+
+    const PreviewRun run
+        = shoot(arguments + QStringList { QStringLiteral("--ticks"), QStringLiteral("2") });
+    QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
+    const QImage image = run.image();
+    const QRect item = run.rects.value(QStringLiteral("item nimbet"));
+    QVERIFY2(item.width() > 0 && item.height() > 0, qPrintable(run.describe()));
+    QVERIFY(run.rects.value(QStringLiteral("strip")).contains(item));
+
+    // Both labels, side by side along the bottom strip, carry text.
+    const auto isText = lightText ? isLight : isDark;
+    const QRect left(item.left(), item.top(), item.width() / 2, item.height());
+    const QRect right(item.left() + item.width() / 2, item.top(), item.width() - item.width() / 2,
+                      item.height());
+    const int leftText = countPixels(image, left, isText);
+    const int rightText = countPixels(image, right, isText);
+    QVERIFY2(leftText >= 10 && rightText >= 10,
+             qPrintable(QStringLiteral("%1 and %2 text pixels in %3")
+                            .arg(leftText)
+                            .arg(rightText)
+                            .arg(run.imageFile)));
+    // Text, not a filled block: most of the item shows the strip behind it.
+    QVERIFY(leftText + rightText < item.width() * item.height() / 2);
+}
+
+void TestPreviewDisplay::chartMode()
+{
+    // Only the memory chart, tall enough that even 1 % of memory in use makes
+    // a column (2 pixels, the lower one under the border), in colours that
+    // appear nowhere else; fast ticks, so that the history reaches past the
+    // rounded corner.
+    const QColor used(0, 255, 0), border(255, 0, 255), background(0, 0, 255);
+    const QStringList presets { QStringLiteral("chartModeCheckBox=1"),
+                                QStringLiteral("cpuChartCheckBox=0"),
+                                QStringLiteral("netChartCheckBox=0"),
+                                QStringLiteral("memChartCheckBox=1"),
+                                QStringLiteral("memWidthSpinBox=40"),
+                                QStringLiteral("memHeightSpinBox=250"),
+                                QStringLiteral("memBorderRoundSpinBox=12"),
+                                QStringLiteral("memUsedWidget=") + used.name(),
+                                QStringLiteral("memBorderWidget=") + border.name(),
+                                QStringLiteral("memBackgroundWidget=") + background.name(),
+                                QStringLiteral("updateIntervalSpinBox=200") };
+    QStringList arguments { QStringLiteral("--theme"), QStringLiteral("dark"),
+                            QStringLiteral("--size"),  QStringLiteral("256"),
+                            QStringLiteral("--ticks"), QStringLiteral("20") };
+    for (const QString &preset : presets)
+        arguments << QStringLiteral("--set") << preset;
+    const PreviewRun run = shoot(arguments);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
+    const QImage image = run.image();
+    const QRect chart = run.rects.value(QStringLiteral("item nimbet"));
+    const int height = 250;
+    QVERIFY2(chart.size() == QSize(40, height), qPrintable(run.describe()));
+    const auto at = [&](int x, int y) { return image.pixelColor(chart.topLeft() + QPoint(x, y)); };
+
+    // The border runs along the straight edges...
+    QVERIFY(at(20, 0) == border || at(20, 1) == border);
+    QVERIFY(at(0, height / 2) == border || at(1, height / 2) == border);
+    QVERIFY(at(39, height / 2) == border || at(38, height / 2) == border);
+    QVERIFY(at(20, height - 1) == border || at(20, height - 2) == border);
+    // ...and is rounded: the corners away from the newest samples show the
+    // background the chart was filled with, and the border crosses the
+    // diagonal a few pixels in.
+    for (const QPoint &corner : { QPoint(0, 0), QPoint(39, 0), QPoint(0, height - 1) })
+        QCOMPARE(at(corner.x(), corner.y()), background);
+    int onDiagonal = 0;
+    for (int step = 1; step < 10; ++step)
+        onDiagonal += at(step, step) == border ? 1 : 0;
+    QVERIFY(onDiagonal > 0);
+
+    // Columns of memory use rise from the bottom edge, newest at the right:
+    // one per tick so far, none yet at the left.
+    int first = -1;
+    for (int x = 2; x <= 37 && first < 0; ++x) {
+        for (int y = 2; y <= height - 2; ++y) {
+            if (at(x, y) == used) {
+                first = x;
+                break;
+            }
+        }
+    }
+    QVERIFY2(first >= 8 && first <= 40 - 20,
+             qPrintable(QStringLiteral("first column at %1 in %2").arg(first).arg(run.imageFile)));
+    for (int x = first + 1; x <= 26; ++x)
+        QVERIFY2(at(x, height - 2) == used,
+                 qPrintable(QStringLiteral("no column at %1 in %2").arg(x).arg(run.imageFile)));
+    QCOMPARE(at(first - 2, height - 2), background);
+}
+
+void TestPreviewDisplay::tooltip()
+{
+    const PreviewRun run
+        = shoot({ QStringLiteral("--theme"), QStringLiteral("dark"), QStringLiteral("--ticks"),
+                  QStringLiteral("2"), QStringLiteral("--with-tooltip") });
+    QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
+    const QImage image = run.image();
+    const QRect content = run.rects.value(QStringLiteral("tooltip-content"));
+    const QRect strip = run.rects.value(QStringLiteral("strip"));
+    QVERIFY2(content.width() > 20 && content.height() > 10, qPrintable(run.describe()));
+    QVERIFY(content.bottom() < strip.top());
+
+    // Several lines of white text on the dark popup.
+    const int text = countPixels(image, content, isLight);
+    QVERIFY2(text >= 50,
+             qPrintable(QStringLiteral("%1 text pixels in %2").arg(text).arg(run.imageFile)));
+    QVERIFY(countPixels(image, content, isDark) > text);
+    int rowsWithText = 0;
+    for (int y = content.top(); y <= content.bottom(); ++y)
+        rowsWithText
+            += countPixels(image, QRect(content.left(), y, content.width(), 1), isLight) > 0 ? 1
+                                                                                             : 0;
+    QVERIFY(rowsWithText > content.height() / 4);
+}
+
+QTEST_MAIN(TestPreviewDisplay)
+#include "tst_previewdisplay.moc"

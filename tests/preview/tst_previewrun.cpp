@@ -1,0 +1,307 @@
+// nimbet-preview run as a user runs it, with the offscreen platform and under
+// a private X server: the store across runs (whatever the dock's GSettings
+// hold), presets, screenshots and their report, waiting for ticks, and refusals.
+#include "previewrun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestPreviewRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void storePersistsAcrossRuns_data();
+    void storePersistsAcrossRuns();
+    void presetsReachPluginBeforeInit_data();
+    void presetsReachPluginBeforeInit();
+    void screenshotOfStrip_data();
+    void screenshotOfStrip();
+    void screenshotWithTooltip_data();
+    void screenshotWithTooltip();
+    void ticksWaitForItemUpdates();
+    void ticksGiveUp();
+    void refusals_data();
+    void refusals();
+    void helpWithoutDisplay();
+
+private:
+    QProcessEnvironment environment(const QString &platform) const;
+    QString path(const QString &name) const { return dir->filePath(name); }
+
+    XServer xserver;
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+void TestPreviewRun::initTestCase()
+{
+    QString error;
+    QVERIFY2(xserver.start(&error), qPrintable(error));
+}
+
+void TestPreviewRun::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+}
+
+QProcessEnvironment TestPreviewRun::environment(const QString &platform) const
+{
+    return previewEnvironment(platform,
+                              platform == QLatin1String("xcb") ? xserver.display() : QString());
+}
+
+void TestPreviewRun::storePersistsAcrossRuns_data()
+{
+    QTest::addColumn<QString>("schemaDir");
+    QTest::newRow("no dock schema") << QStringLiteral(NO_DOCK_SCHEMA_DIR);
+    QTest::newRow("dock schema, key empty") << QStringLiteral(DOCK_SCHEMA_DIR);
+    // As on a Deepin desktop: the plug-in would keep its settings in the
+    // dock's document; the preview must neither touch that nor lose them.
+    QTest::newRow("dock schema, key holding a document") << QStringLiteral(JSON_DOCK_SCHEMA_DIR);
+}
+
+void TestPreviewRun::storePersistsAcrossRuns()
+{
+    QFETCH(QString, schemaDir);
+
+    QProcessEnvironment env = environment(QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("GSETTINGS_SCHEMA_DIR"), schemaDir);
+    const QString store = path(QStringLiteral("config/dock.conf"));
+    const QStringList common { QStringLiteral("--plugin"),     QStringLiteral(NIMBET_PLUGIN),
+                               QStringLiteral("--store"),      store,
+                               QStringLiteral("--screenshot"), path(QStringLiteral("shot.png")),
+                               QStringLiteral("--delay"),      QStringLiteral("100") };
+
+    // First run: the user switches the plug-in off; the plug-in stores that.
+    PreviewRun run = runPreview(common + QStringList { QStringLiteral("--switch-state") }, env);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
+    QCOMPARE(run.hiddenItems, QStringList { QStringLiteral("nimbet") });
+    QCOMPARE(
+        QSettings(store, QSettings::IniFormat).value(QStringLiteral("nimbet/enable")).toString(),
+        QStringLiteral("false"));
+
+    // Second run: the plug-in reads it back and never adds its item.
+    run = runPreview(common, env);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
+    QVERIFY2(!run.rects.contains(QStringLiteral("item nimbet")) && run.hiddenItems.isEmpty(),
+             qPrintable(run.describe()));
+
+    // Third run: switched from the stored state, so back on.
+    run = runPreview(common + QStringList { QStringLiteral("--switch-state") }, env);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
+    QVERIFY2(run.rects.contains(QStringLiteral("item nimbet")), qPrintable(run.describe()));
+    QVERIFY(run.hiddenItems.isEmpty());
+    QCOMPARE(
+        QSettings(store, QSettings::IniFormat).value(QStringLiteral("nimbet/enable")).toString(),
+        QStringLiteral("true"));
+}
+
+void TestPreviewRun::presetsReachPluginBeforeInit_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<int>("value");
+    QTest::newRow("offscreen, left") << QStringLiteral("offscreen") << QStringLiteral("left") << 3;
+    QTest::newRow("X server, top") << QStringLiteral("xcb") << QStringLiteral("top") << 0;
+    QTest::newRow("X server, right") << QStringLiteral("xcb") << QStringLiteral("right") << 1;
+}
+
+void TestPreviewRun::presetsReachPluginBeforeInit()
+{
+    QFETCH(QString, platform);
+    QFETCH(QString, position);
+    QFETCH(int, value);
+
+    const QString store = path(QStringLiteral("dock.conf"));
+    const PreviewRun run = runPreview(
+        { QStringLiteral("-plugin"), QStringLiteral(FAKE_PLUGIN), QStringLiteral("--store"), store,
+          QStringLiteral("--position"), position, QStringLiteral("--set"),
+          QStringLiteral("itemWidth=24"), QStringLiteral("--set"), QStringLiteral("itemHeight=14"),
+          QStringLiteral("--screenshot"), path(QStringLiteral("shot.png")),
+          QStringLiteral("--delay"), QStringLiteral("50") },
+        environment(platform));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
+    QCOMPARE(run.rects.value(QStringLiteral("item fake")).size(), QSize(24, 14));
+    QCOMPARE(
+        QSettings(store, QSettings::IniFormat).value(QStringLiteral("fake/seenPosition")).toInt(),
+        value);
+}
+
+void TestPreviewRun::screenshotOfStrip_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<int>("size");
+
+    QTest::newRow("offscreen, bottom")
+        << QStringLiteral("offscreen") << QStringLiteral("bottom") << 40;
+    QTest::newRow("offscreen, right, 64")
+        << QStringLiteral("offscreen") << QStringLiteral("right") << 64;
+    QTest::newRow("X server, bottom") << QStringLiteral("xcb") << QStringLiteral("bottom") << 40;
+    QTest::newRow("X server, top, 56") << QStringLiteral("xcb") << QStringLiteral("top") << 56;
+    QTest::newRow("X server, left") << QStringLiteral("xcb") << QStringLiteral("left") << 40;
+}
+
+void TestPreviewRun::screenshotOfStrip()
+{
+    QFETCH(QString, platform);
+    QFETCH(QString, position);
+    QFETCH(int, size);
+
+    const QString file = path(QStringLiteral("pictures/strip.png")); // folder made on demand
+    const PreviewRun run = runPreview(
+        { QStringLiteral("--plugin"), QStringLiteral(NIMBET_PLUGIN), QStringLiteral("--store"),
+          path(QStringLiteral("dock.conf")), QStringLiteral("--position"), position,
+          QStringLiteral("--size"), QString::number(size), QStringLiteral("--screenshot"), file,
+          QStringLiteral("--delay"), QStringLiteral("100") },
+        environment(platform));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
+    QCOMPARE(QDir::cleanPath(run.imageFile), QDir::cleanPath(file));
+    const QImage image = run.image();
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), run.reportedSize);
+    QCOMPARE(run.rects.value(QStringLiteral("strip")), image.rect());
+    const bool horizontal = position == QLatin1String("top") || position == QLatin1String("bottom");
+    QCOMPARE(horizontal ? image.height() : image.width(), size);
+    QVERIFY2(run.rects.contains(QStringLiteral("item nimbet")), qPrintable(run.describe()));
+    const QRect item = run.rects.value(QStringLiteral("item nimbet"));
+    QVERIFY(image.rect().contains(item.topLeft()));
+    QVERIFY(item.isEmpty() || image.rect().contains(item));
+    QVERIFY(!run.rects.contains(QStringLiteral("tooltip")));
+    // The strip is drawn, not left see-through.
+    QCOMPARE(countPixels(image, image.rect(), [](const QColor &c) { return c.alpha() == 255; }),
+             image.width() * image.height());
+}
+
+void TestPreviewRun::screenshotWithTooltip_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::newRow("offscreen") << QStringLiteral("offscreen");
+    QTest::newRow("X server") << QStringLiteral("xcb");
+}
+
+void TestPreviewRun::screenshotWithTooltip()
+{
+    QFETCH(QString, platform);
+
+    const PreviewRun run = runPreview(
+        { QStringLiteral("--plugin=" FAKE_PLUGIN), QStringLiteral("--store"),
+          path(QStringLiteral("dock.conf")), QStringLiteral("--theme"), QStringLiteral("dark"),
+          QStringLiteral("--set"), QStringLiteral("itemColour=#0000c0"),
+          QStringLiteral("--screenshot"), path(QStringLiteral("tip.png")),
+          QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("--with-tooltip") },
+        environment(platform));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
+    const QImage image = run.image();
+    const QRect strip = run.rects.value(QStringLiteral("strip"));
+    const QRect tooltip = run.rects.value(QStringLiteral("tooltip"));
+    const QRect content = run.rects.value(QStringLiteral("tooltip-content"));
+    const QRect item = run.rects.value(QStringLiteral("item fake"));
+    QCOMPARE(image.rect(), strip | tooltip);
+    QVERIFY(tooltip.bottom() < strip.top()); // above a bottom strip
+    QCOMPARE(content.size(), QSize(50, 16));
+    QVERIFY(tooltip.contains(content));
+
+    // The plug-in's widgets are in the picture where the report says.
+    QCOMPARE(countPixels(image, item, [](const QColor &c) { return c == QColor(0, 0, 0xc0); }),
+             item.width() * item.height());
+    // In the dark theme the tooltip widget is given white as its bright text.
+    QCOMPARE(countPixels(image, content, [](const QColor &c) { return c == QColor(Qt::white); }),
+             content.width() * content.height());
+    const QRect frame = tooltip.adjusted(0, 0, 0, -content.height());
+    QVERIFY(countPixels(image, frame, [](const QColor &c) { return qGray(c.rgb()) < 100; }) > 0);
+    const QRect between(tooltip.left(), tooltip.bottom() + 1, tooltip.width(),
+                        strip.top() - tooltip.bottom() - 1);
+    QVERIFY(!between.isEmpty());
+    QCOMPARE(countPixels(image, between, [](const QColor &c) { return c.alpha() == 0; }),
+             between.width() * between.height());
+}
+
+void TestPreviewRun::ticksWaitForItemUpdates()
+{
+    // The stand-in widens its item by 3 before each update it asks for.
+    const PreviewRun run = runPreview(
+        { QStringLiteral("--plugin"), QStringLiteral(FAKE_PLUGIN), QStringLiteral("--store"),
+          path(QStringLiteral("dock.conf")), QStringLiteral("--set"), QStringLiteral("growBy=3"),
+          QStringLiteral("--set"), QStringLiteral("interval=500"), QStringLiteral("--screenshot"),
+          path(QStringLiteral("ticks.png")), QStringLiteral("--ticks"), QStringLiteral("3") },
+        environment(QStringLiteral("offscreen")));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
+    const QRect item = run.rects.value(QStringLiteral("item fake"));
+    QCOMPARE(item.width(), 30 + 3 * 3);
+    // The strip grew with its item.
+    QVERIFY(run.rects.value(QStringLiteral("strip")).contains(item));
+}
+
+void TestPreviewRun::ticksGiveUp()
+{
+    const QString file = path(QStringLiteral("never.png"));
+    const PreviewRun run
+        = runPreview({ QStringLiteral("--plugin"), QStringLiteral(FAKE_PLUGIN),
+                       QStringLiteral("--store"), path(QStringLiteral("dock.conf")),
+                       QStringLiteral("--set"), QStringLiteral("interval=100000"),
+                       QStringLiteral("--screenshot"), file, QStringLiteral("--ticks"),
+                       QStringLiteral("1"), QStringLiteral("--timeout"), QStringLiteral("400") },
+                     environment(QStringLiteral("offscreen")));
+    QVERIFY2(run.finished && run.exitCode == 1, qPrintable(run.describe()));
+    QVERIFY2(run.errors.contains(QStringLiteral("0 of 1 item updates")), qPrintable(run.errors));
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(run.output.isEmpty());
+}
+
+void TestPreviewRun::refusals_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("complaint");
+
+    QTest::newRow("plug-in of another host")
+        << QStringList { QStringLiteral("--plugin"), QStringLiteral(WRONG_IID_PLUGIN) } << 1
+        << QStringLiteral("not a dock plug-in");
+    QTest::newRow("no such file") << QStringList { QStringLiteral("--plugin"),
+                                                   QStringLiteral("/nonexistent/x.so") }
+                                  << 1 << QStringLiteral("no plug-in file /nonexistent/x.so");
+    QTest::newRow("bad option") << QStringList { QStringLiteral("--position"),
+                                                 QStringLiteral("middle") }
+                                << 2 << QStringLiteral("middle");
+    QTest::newRow("screenshot that cannot be written")
+        << QStringList { QStringLiteral("--plugin"),     QStringLiteral(FAKE_PLUGIN),
+                         QStringLiteral("--screenshot"), QStringLiteral(FAKE_PLUGIN "/x.png"),
+                         QStringLiteral("--delay"),      QStringLiteral("0") }
+        << 1 << QStringLiteral("cannot write");
+}
+
+void TestPreviewRun::refusals()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, complaint);
+
+    const PreviewRun run = runPreview(
+        arguments + QStringList { QStringLiteral("--store"), path(QStringLiteral("dock.conf")) },
+        environment(QStringLiteral("offscreen")));
+    QVERIFY2(run.finished && run.exitCode == exitCode, qPrintable(run.describe()));
+    QVERIFY2(run.errors.contains(complaint), qPrintable(run.errors));
+}
+
+void TestPreviewRun::helpWithoutDisplay()
+{
+    // No display to connect to: help is still given.
+    QProcessEnvironment env = previewEnvironment(QStringLiteral("xcb"));
+    const PreviewRun run = runPreview({ QStringLiteral("--help") }, env);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
+    for (const char *option :
+         { "--plugin", "--position", "--store", "--set", "--screenshot", "--ticks", "--delay",
+           "--with-tooltip", "--theme", "--switch-state" })
+        QVERIFY2(run.output.contains(QLatin1String(option)), option);
+}
+
+QTEST_MAIN(TestPreviewRun)
+#include "tst_previewrun.moc"
