@@ -5,6 +5,7 @@
 #   scripts/screenshots.sh [FOLDER] [more nimbet-preview arguments...]
 #   NIMBET_BUILD_DIR          build folder (default: build)
 #   NIMBET_SCREENSHOT_SCALE   Qt scale factor of the pictures (default: 2)
+#   NIMBET_SCREENSHOT_LOAD    0 to leave the processor idle while the charts fill
 # The preview keeps GSettings in memory and out of the plug-in's way, so the
 # pictures never depend on, or change, the settings of a dock on this machine.
 set -euo pipefail
@@ -33,7 +34,23 @@ shoot() {
     echo "$out/$name.png"
 }
 
+# Bursts of real work on one processor, so that an idle build machine still
+# shows the CPU chart moving.
+load_bursts() {
+    local end=$((SECONDS + $1))
+    while [ $SECONDS -lt $end ]; do
+        timeout 0.4 sh -c 'while :; do :; done' || true
+        sleep 0.3
+    done
+}
+
 shoot text-mode --ticks 3 "$@"
 # Fast ticks fill the charts' history in a few seconds.
+load=""
+if [ "${NIMBET_SCREENSHOT_LOAD:-1}" != 0 ]; then
+    load_bursts 20 &
+    load=$!
+fi
 shoot chart-mode --set chartModeCheckBox=1 --set updateIntervalSpinBox=200 --ticks 45 "$@"
+[ -n "$load" ] && kill "$load" 2>/dev/null && wait "$load" 2>/dev/null || true
 shoot tooltip --with-tooltip --ticks 3 "$@"
