@@ -21,7 +21,6 @@
 
 namespace {
 
-
 const QString documentKey = QStringLiteral("pluginSettings");
 const QString itemKey = QStringLiteral("nimbet");
 
@@ -55,8 +54,7 @@ struct Plugin
     {
         QGSettings("com.deepin.dde.dock").set(documentKey, document);
         plugin.init(&dock);
-        refresh = plugin.metaObject()->method(
-            plugin.metaObject()->indexOfMethod("refreshInfo()"));
+        refresh = plugin.metaObject()->method(plugin.metaObject()->indexOfMethod("refreshInfo()"));
         tick(); // the first tick reports averages since boot; measure the steady state
     }
     ~Plugin() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -176,7 +174,8 @@ void printTable(const std::map<std::string, double> &medians)
         const auto it = medians.find(row.name);
         if (it == medians.end())
             continue;
-        const bool isTick = std::strncmp(row.name, "BM_Tick", 7) == 0 || it->first == floorIt->first;
+        const bool isTick
+            = std::strncmp(row.name, "BM_Tick", 7) == 0 || it->first == floorIt->first;
         const double ratio = floor > 0 ? it->second / floor : 0;
         char target[16] = "";
         if (row.target > 0)

@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(labels.at(0)->text()
               == fields.at(0) + fields.at(4) + QLatin1Char('\n') + fields.at(1) + fields.at(5));
         check(labels.at(1)->text()
-              == fields.at(2) + fields.at(6) + QStringLiteral("/s\n") + fields.at(3)
-                      + fields.at(7) + QStringLiteral("/s"));
+              == fields.at(2) + fields.at(6) + QStringLiteral("/s\n") + fields.at(3) + fields.at(7)
+                  + QStringLiteral("/s"));
     }
     return 0;
 }

@@ -16,7 +16,6 @@
 
 namespace {
 
-
 const QString documentKey = QStringLiteral("pluginSettings");
 
 struct Fixture

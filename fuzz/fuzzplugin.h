@@ -15,7 +15,6 @@
 
 #include <cstdlib>
 
-
 struct FuzzPlugin
 {
     FuzzPlugin()
@@ -28,8 +27,9 @@ struct FuzzPlugin
         app = new QApplication(argc, argv);
         QDir(root.path()).mkpath(QStringLiteral("net"));
         write("stat", "cpu  4705 356 584 3699 23 23 0 0 0 0\n");
-        write("meminfo", "MemTotal: 16000000 kB\nMemAvailable: 9000000 kB\n"
-                         "SwapTotal: 2000000 kB\nSwapFree: 1500000 kB\n");
+        write("meminfo",
+              "MemTotal: 16000000 kB\nMemAvailable: 9000000 kB\n"
+              "SwapTotal: 2000000 kB\nSwapFree: 1500000 kB\n");
         write("net/dev", "Inter-|\n face |\n  eth0: 1000 1 0 0 0 0 0 0 2000 1 0 0 0 0 0 0\n");
         dock.values.insert(QStringLiteral("chartModeCheckBox"), 1);
         plugin = new NimbetPlugin;
@@ -40,7 +40,8 @@ struct FuzzPlugin
     void write(const char *name, const QByteArray &content)
     {
         QFile file(root.filePath(QString::fromLatin1(name)));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(content) != content.size())
             abort();
     }
 

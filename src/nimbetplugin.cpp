@@ -68,8 +68,7 @@ const NimbetPlugin::SettingItem NimbetPlugin::settingItems[36] = {
 NimbetPlugin::NimbetPlugin(QObject *parent)
     : QObject(parent)
     , refreshTimer(new QTimer(this))
-{
-}
+{ }
 
 NimbetPlugin::~NimbetPlugin()
 {
@@ -122,8 +121,7 @@ void NimbetPlugin::init(PluginProxyInterface *proxyInter)
         widgetPlugin->itemAdded(this, pluginName());
 
     refreshTimer->start(boundedInterval(settings.value(intervalKey)));
-    connect(refreshTimer, &QTimer::timeout, this, &NimbetPlugin::refreshInfo,
-            Qt::QueuedConnection);
+    connect(refreshTimer, &QTimer::timeout, this, &NimbetPlugin::refreshInfo, Qt::QueuedConnection);
 }
 
 QWidget *NimbetPlugin::itemWidget(const QString &itemKey)

@@ -36,8 +36,7 @@ public:
     virtual const QVariant getValue(PluginsItemInterface *const itemInter, const QString &key,
                                     const QVariant &fallback = QVariant())
         = 0;
-    virtual void removeValue(PluginsItemInterface *const itemInter, const QStringList &keyList)
-        = 0;
+    virtual void removeValue(PluginsItemInterface *const itemInter, const QStringList &keyList) = 0;
 
 protected:
     // Never deleted through this interface: the dock owns its proxy.

@@ -7,8 +7,8 @@
 #include "dockconstants.h"
 #include "pluginproxyinterface.h"
 
-#include <QtPlugin>
 #include <QWidget>
+#include <QtPlugin>
 
 class PluginsItemInterface
 {
@@ -35,8 +35,7 @@ public:
         return QString();
     }
     virtual const QString itemContextMenu(const QString &itemKey) = 0;
-    virtual void invokedMenuItem(const QString &itemKey, const QString &menuId,
-                                 const bool checked)
+    virtual void invokedMenuItem(const QString &itemKey, const QString &menuId, const bool checked)
         = 0;
 
     virtual int itemSortKey(const QString &itemKey)

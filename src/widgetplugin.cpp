@@ -60,8 +60,8 @@ bool WidgetPlugin::loadDocument(QJsonObject *root) const
     if (!gsettings)
         return false;
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(
-        gsettings->get(documentKey).toString().toUtf8(), &error);
+    const QJsonDocument document
+        = QJsonDocument::fromJson(gsettings->get(documentKey).toString().toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return false;
     *root = document.object();
@@ -70,8 +70,7 @@ bool WidgetPlugin::loadDocument(QJsonObject *root) const
 
 void WidgetPlugin::storeDocument(const QJsonObject &root)
 {
-    gsettings->set(documentKey,
-                   QVariant(QJsonDocument(root).toJson(QJsonDocument::Compact)));
+    gsettings->set(documentKey, QVariant(QJsonDocument(root).toJson(QJsonDocument::Compact)));
 }
 
 bool WidgetPlugin::usesSharedDocument() const

@@ -2,8 +2,7 @@
 
 DockHost::DockHost()
     : m_loader(new QPluginLoader)
-{
-}
+{ }
 
 DockHost::~DockHost()
 {

@@ -31,10 +31,17 @@ public:
     virtual void itemAdded(PluginsItemInterface *const item, const QString &key) = 0;
     virtual void itemUpdate(PluginsItemInterface *const item, const QString &key) = 0;
     virtual void itemRemoved(PluginsItemInterface *const item, const QString &key) = 0;
-    virtual void requestWindowAutoHide(PluginsItemInterface *const item, const QString &key, const bool h) = 0;
-    virtual void requestRefreshWindowVisible(PluginsItemInterface *const item, const QString &key) = 0;
-    virtual void requestSetAppletVisible(PluginsItemInterface *const item, const QString &key, const bool v) = 0;
-    virtual void saveValue(PluginsItemInterface *const item, const QString &name, const QVariant &value) = 0;
+    virtual void requestWindowAutoHide(PluginsItemInterface *const item, const QString &key,
+                                       const bool h)
+        = 0;
+    virtual void requestRefreshWindowVisible(PluginsItemInterface *const item, const QString &key)
+        = 0;
+    virtual void requestSetAppletVisible(PluginsItemInterface *const item, const QString &key,
+                                         const bool v)
+        = 0;
+    virtual void saveValue(PluginsItemInterface *const item, const QString &name,
+                           const QVariant &value)
+        = 0;
     virtual const QVariant getValue(PluginsItemInterface *const item, const QString &name,
                                     const QVariant &fallback)
         = 0;

@@ -10,11 +10,10 @@ class MarkingTranslator : public QTranslator
 public:
     explicit MarkingTranslator(const char *context)
         : context(context)
-    {
-    }
+    { }
     bool isEmpty() const override { return false; }
-    QString translate(const char *lookupContext, const char *sourceText,
-                      const char *disambiguation, int n) const override
+    QString translate(const char *lookupContext, const char *sourceText, const char *disambiguation,
+                      int n) const override
     {
         Q_UNUSED(n);
         if (qstrcmp(lookupContext, context) != 0 || disambiguation)

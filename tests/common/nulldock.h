@@ -13,11 +13,11 @@ public:
     void itemAdded(PluginsItemInterface *const, const QString &) override { }
     void itemUpdate(PluginsItemInterface *const, const QString &) override { }
     void itemRemoved(PluginsItemInterface *const, const QString &) override { }
-    void requestWindowAutoHide(PluginsItemInterface *const, const QString &, const bool) override { }
+    void requestWindowAutoHide(PluginsItemInterface *const, const QString &, const bool) override {
+    }
     void requestRefreshWindowVisible(PluginsItemInterface *const, const QString &) override { }
     void requestSetAppletVisible(PluginsItemInterface *const, const QString &, const bool) override
-    {
-    }
+    { }
     void saveValue(PluginsItemInterface *const, const QString &, const QVariant &) override { }
     // Hands out the preset values, else the fallback.
     const QVariant getValue(PluginsItemInterface *const, const QString &key,

@@ -48,8 +48,7 @@ public:
     {
         calls << QStringLiteral("requestSetAppletVisible %1 %2").arg(key).arg(visible);
     }
-    void saveValue(PluginsItemInterface *const, const QString &key,
-                   const QVariant &value) override
+    void saveValue(PluginsItemInterface *const, const QString &key, const QVariant &value) override
     {
         calls << QStringLiteral("saveValue ") + key;
         store.insert(key, value);

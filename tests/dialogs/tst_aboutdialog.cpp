@@ -24,7 +24,6 @@ public slots:
     void open(const QUrl &url) { opened << url; }
 };
 
-
 } // namespace
 
 class TestAboutDialog : public QObject

@@ -86,7 +86,6 @@ QString shownText(QWidget *widget)
     return QString();
 }
 
-
 } // namespace
 
 class TestSettingForm : public QObject

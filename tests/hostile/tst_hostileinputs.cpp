@@ -52,7 +52,7 @@ struct KernelFiles
 };
 
 const QByteArray goodStat1 = ProcRoot::stat(1000, 0, 1000, 8000);
-const QByteArray goodStat2 = ProcRoot::stat(1500, 0, 1500, 9000); // 50 %
+const QByteArray goodStat2 = ProcRoot::stat(1500, 0, 1500, 9000);                   // 50 %
 const QByteArray goodMem = ProcRoot::meminfo(16000000, 12000000, 2000000, 1000000); // 25 %, 50 %
 
 class Fixture
@@ -135,30 +135,48 @@ void TestHostileInputs::kernelFiles_data()
     // A tick that ends early keeps what the first tick stored (20 % since
     // boot, no rate yet) for everything it did not reach.
     QTest::newRow("empty files") << good1 << KernelFiles { "", "", "" }
-                                 << "Could not read stat file" << "20%" << "25%" << "  0K";
+                                 << "Could not read stat file"
+                                 << "20%"
+                                 << "25%"
+                                 << "  0K";
     QTest::newRow("empty meminfo")
-        << good1 << KernelFiles { goodStat2, "", net2 } << "Could not read meminfo file" << "50%"
-        << "25%" << "  0K";
+        << good1 << KernelFiles { goodStat2, "", net2 } << "Could not read meminfo file"
+        << "50%"
+        << "25%"
+        << "  0K";
     QTest::newRow("header-only net/dev")
-        << good1 << KernelFiles { goodStat2, goodMem, "Inter-|\n face |\n" } << "" << "50%"
-        << "25%" << "  0K";
+        << good1 << KernelFiles { goodStat2, goodMem, "Inter-|\n face |\n" } << ""
+        << "50%"
+        << "25%"
+        << "  0K";
     QTest::newRow("truncated mid-line")
         << good1 << KernelFiles { "cpu  1500 0 15", goodMem.left(40), net2.left(net2.size() - 30) }
-        << "Could not read meminfo file" << " 0%" << "25%" << "  0K";
+        << "Could not read meminfo file"
+        << " 0%"
+        << "25%"
+        << "  0K";
     QTest::newRow("line longer than a read")
         << good1
         << KernelFiles { goodStat2.left(goodStat2.indexOf('\n')) + QByteArray(3000, ' ') + "\n",
                          "Junk: " + QByteArray(5000, '7') + " kB\n" + goodMem,
                          net2 + "  " + QByteArray(4000, 'x') + ": 5 0 0 0 0 0 0 0 5\n" }
-        << "" << "50%" << "25%" << " 10K";
+        << ""
+        << "50%"
+        << "25%"
+        << " 10K";
     QTest::newRow("non-numeric fields")
         << good1
         << KernelFiles { "cpu  a b c d e f g h i j\n", "MemTotal: lots kB\nSwapFree: x kB\n",
                          net2 + "eth1: rx 1 2 3 4 5 6 7 tx\n" }
-        << "" << " 0%" << " 0%" << " 10K";
+        << ""
+        << " 0%"
+        << " 0%"
+        << " 10K";
     QTest::newRow("byte counter wraps")
         << KernelFiles { goodStat1, goodMem, ProcRoot::netDev(maxCounter, 10) }
-        << KernelFiles { goodStat2, goodMem, ProcRoot::netDev(100, 10) } << "" << "50%" << "25%"
+        << KernelFiles { goodStat2, goodMem, ProcRoot::netDev(100, 10) } << ""
+        << "50%"
+        << "25%"
         << "  0K";
     QTest::newRow("sum of interfaces overflows")
         << KernelFiles { goodStat1, goodMem,
@@ -167,19 +185,31 @@ void TestHostileInputs::kernelFiles_data()
         << KernelFiles { goodStat2, goodMem,
                          ProcRoot::netDev({ { "eth0", maxCounter / 2 + 1, 0 },
                                             { "eth1", maxCounter / 2 + 1 + 10240, 0 } }) }
-        << "" << "50%" << "25%" << "  0K";
+        << ""
+        << "50%"
+        << "25%"
+        << "  0K";
     QTest::newRow("CPU counters at the top")
         << KernelFiles { "cpu  9999999999999999 0 0 9999999999999999 0 0 0 0 0 0\n", goodMem, net1 }
-        << good2 << "" << " 0%" << "25%" << " 10K";
+        << good2 << ""
+        << " 0%"
+        << "25%"
+        << " 10K";
     QTest::newRow("10,000 interfaces")
         << KernelFiles { goodStat1, goodMem, manyInterfaces(10000, 5000, 7000) }
         << KernelFiles { goodStat2, goodMem, manyInterfaces(10000, 5000 + 1024, 7000) } << ""
-        << "50%" << "25%" << "9.8M";
+        << "50%"
+        << "25%"
+        << "9.8M";
     QTest::newRow("lo: not the first line")
-        << KernelFiles { goodStat1, goodMem, net1 + "    lo: 100 1 0 0 0 0 0 0 100 1 0 0 0 0 0 0\n" }
+        << KernelFiles { goodStat1, goodMem,
+                         net1 + "    lo: 100 1 0 0 0 0 0 0 100 1 0 0 0 0 0 0\n" }
         << KernelFiles { goodStat2, goodMem,
                          net2 + "    lo: 999999999 1 0 0 0 0 0 0 100 1 0 0 0 0 0 0\n" }
-        << "" << "50%" << "25%" << " 10K";
+        << ""
+        << "50%"
+        << "25%"
+        << " 10K";
 }
 
 void TestHostileInputs::kernelFiles()
@@ -240,25 +270,31 @@ void TestHostileInputs::storedSettings_data()
     QTest::newRow("every key a huge double") << everyKey(1e300) << 200 << -1;
     QTest::newRow("every key negative") << everyKey(-7) << 200 << 3;
     QTest::newRow("every key a JSON object") << everyKey(nested) << 200 << -1;
-    QTest::newRow("chart sizes 0") << chartsWith({ { "cpuWidthSpinBox", 0 }, { "cpuHeightSpinBox", 0 },
-                                                   { "memWidthSpinBox", 0 }, { "netHeightSpinBox", 0 } })
+    QTest::newRow("chart sizes 0") << chartsWith({ { "cpuWidthSpinBox", 0 },
+                                                   { "cpuHeightSpinBox", 0 },
+                                                   { "memWidthSpinBox", 0 },
+                                                   { "netHeightSpinBox", 0 } })
                                    << 1000 << 3;
-    QTest::newRow("chart sizes negative")
-        << chartsWith({ { "cpuWidthSpinBox", -40 }, { "memHeightSpinBox", -28 },
-                        { "netWidthSpinBox", -1 }, { "netHeightSpinBox", -100000 } })
-        << 1000 << 3;
+    QTest::newRow("chart sizes negative") << chartsWith({ { "cpuWidthSpinBox", -40 },
+                                                          { "memHeightSpinBox", -28 },
+                                                          { "netWidthSpinBox", -1 },
+                                                          { "netHeightSpinBox", -100000 } })
+                                          << 1000 << 3;
     QTest::newRow("chart sizes 100000")
-        << chartsWith({ { "cpuWidthSpinBox", 100000 }, { "memHeightSpinBox", 100000 } }) << 1000 << 3;
-    QTest::newRow("radii negative")
-        << chartsWith({ { "cpuBorderRoundSpinBox", -30 }, { "netBorderRoundSpinBox", -2147483647 } })
-        << 1000 << 3;
-    QTest::newRow("ceilings 0")
-        << chartsWith({ { "netDownTopSpinBox", 0 }, { "netUpTopSpinBox", 0 } }) << 1000 << 3;
+        << chartsWith({ { "cpuWidthSpinBox", 100000 }, { "memHeightSpinBox", 100000 } }) << 1000
+        << 3;
+    QTest::newRow("radii negative") << chartsWith(
+        { { "cpuBorderRoundSpinBox", -30 }, { "netBorderRoundSpinBox", -2147483647 } })
+                                    << 1000 << 3;
+    QTest::newRow("ceilings 0") << chartsWith(
+        { { "netDownTopSpinBox", 0 }, { "netUpTopSpinBox", 0 } })
+                                << 1000 << 3;
     QTest::newRow("interval 0") << QVariantMap { { "updateIntervalSpinBox", 0 } } << 200 << -1;
     QTest::newRow("interval negative")
         << QVariantMap { { "updateIntervalSpinBox", -1000 } } << 200 << -1;
     QTest::newRow("font size huge")
-        << QVariantMap { { "fontSizeSpinBox", 2147483647 }, { "wordSpacingSpinBox", -5 } } << 1000 << -1;
+        << QVariantMap { { "fontSizeSpinBox", 2147483647 }, { "wordSpacingSpinBox", -5 } } << 1000
+        << -1;
 }
 
 void TestHostileInputs::storedSettings()

@@ -26,7 +26,8 @@ QString bigDocument()
     QJsonObject root;
     const QString filler(1000, QLatin1Char('x'));
     for (int i = 0; i < 1000; ++i)
-        root.insert(QStringLiteral("plugin-%1").arg(i), QJsonObject { { QStringLiteral("v"), filler } });
+        root.insert(QStringLiteral("plugin-%1").arg(i),
+                    QJsonObject { { QStringLiteral("v"), filler } });
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact));
 }
 } // namespace
@@ -52,7 +53,8 @@ void TestHostileStore::sharedKey_data()
     QTest::newRow("nested deeper than the parser allows") << nested(5000) << false;
     QTest::newRow("deeply nested other member")
         << QStringLiteral(R"({"other":%1})").arg(nested(500)) << true;
-    QTest::newRow("own member is a number") << QStringLiteral(R"({"nimbet":5,"o":{"k":1}})") << true;
+    QTest::newRow("own member is a number")
+        << QStringLiteral(R"({"nimbet":5,"o":{"k":1}})") << true;
     QTest::newRow("own member is an array") << QStringLiteral(R"({"nimbet":[1],"o":null})") << true;
     QTest::newRow("1 MB of other plug-ins") << bigDocument() << true;
 }
@@ -93,8 +95,8 @@ void TestHostileStore::sharedKey()
     QCOMPARE(dock.count(QStringLiteral("saveValue")), 0);
     const QJsonObject oldRoot = QJsonDocument::fromJson(before.toUtf8()).object();
     const QJsonObject newRoot = QJsonDocument::fromJson(after.toUtf8()).object();
-    QCOMPARE(newRoot.size(), oldRoot.contains(QStringLiteral("nimbet")) ? oldRoot.size()
-                                                                          : oldRoot.size() + 1);
+    QCOMPARE(newRoot.size(),
+             oldRoot.contains(QStringLiteral("nimbet")) ? oldRoot.size() : oldRoot.size() + 1);
     for (auto it = oldRoot.begin(); it != oldRoot.end(); ++it) {
         if (it.key() != QLatin1String("nimbet"))
             QVERIFY2(newRoot.value(it.key()) == it.value(), qPrintable(it.key()));

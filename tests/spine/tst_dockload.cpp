@@ -272,7 +272,8 @@ void TestDockLoad::timerInterval()
     QVERIFY(!timers.first()->isSingleShot());
     // The stored value itself is left as it is.
     if (stored.isValid())
-        QCOMPARE(storedValue(QStringLiteral("updateIntervalSpinBox")).toString(), stored.toString());
+        QCOMPARE(storedValue(QStringLiteral("updateIntervalSpinBox")).toString(),
+                 stored.toString());
 }
 
 void TestDockLoad::positionChangedWaitsForTick()

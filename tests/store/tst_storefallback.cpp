@@ -28,7 +28,8 @@ void TestStoreFallback::everyStoreCallReachesTheDock()
     QCOMPARE(store.getValue(&plugin, QStringLiteral("a"), 0), QVariant(1));
     QCOMPARE(store.getValue(&plugin, QStringLiteral("b"), 9), QVariant(9));
     store.removeValue(&plugin, { QStringLiteral("a") });
-    QCOMPARE(dock.calls, QStringList({ "saveValue a", "getValue a", "getValue b", "removeValue a" }));
+    QCOMPARE(dock.calls,
+             QStringList({ "saveValue a", "getValue a", "getValue b", "removeValue a" }));
     QVERIFY(dock.store.isEmpty());
 }
 

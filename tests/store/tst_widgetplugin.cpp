@@ -86,29 +86,37 @@ void TestWidgetPlugin::saveValue_data()
     QTest::addColumn<QString>("after");
     QTest::addColumn<bool>("toDock");
 
-    QTest::newRow("empty object") << "{}" << "fontSizeSpinBox" << QVariant(12)
+    QTest::newRow("empty object") << "{}"
+                                  << "fontSizeSpinBox" << QVariant(12)
                                   << R"({"nimbet":{"fontSizeSpinBox":12}})" << false;
     QTest::newRow("other plug-in kept")
-        << R"({"datetime":{"24h":true,"list":[1,2]}})" << "fontSizeSpinBox" << QVariant(12)
+        << R"({"datetime":{"24h":true,"list":[1,2]}})"
+        << "fontSizeSpinBox" << QVariant(12)
         << R"({"datetime":{"24h":true,"list":[1,2]},"nimbet":{"fontSizeSpinBox":12}})" << false;
-    QTest::newRow("replaces own value")
-        << R"({"nimbet":{"a":1,"fontSizeSpinBox":9}})" << "fontSizeSpinBox" << QVariant(12)
-        << R"({"nimbet":{"a":1,"fontSizeSpinBox":12}})" << false;
+    QTest::newRow("replaces own value") << R"({"nimbet":{"a":1,"fontSizeSpinBox":9}})"
+                                        << "fontSizeSpinBox" << QVariant(12)
+                                        << R"({"nimbet":{"a":1,"fontSizeSpinBox":12}})" << false;
     QTest::newRow("own member not an object")
-        << R"({"nimbet":[3]})" << "enable" << QVariant(false) << R"({"nimbet":{"enable":false}})"
-        << false;
+        << R"({"nimbet":[3]})"
+        << "enable" << QVariant(false) << R"({"nimbet":{"enable":false}})" << false;
     QTest::newRow("text, compact UTF-8")
-        << " { } " << "cpuDiyWordLineEdit" << QVariant(QStringLiteral("处理器 ▴"))
+        << " { } "
+        << "cpuDiyWordLineEdit" << QVariant(QStringLiteral("处理器 ▴"))
         << R"({"nimbet":{"cpuDiyWordLineEdit":"处理器 ▴"}})" << false;
-    QTest::newRow("double") << "{}" << "x" << QVariant(2.5) << R"({"nimbet":{"x":2.5}})" << false;
+    QTest::newRow("double") << "{}"
+                            << "x" << QVariant(2.5) << R"({"nimbet":{"x":2.5}})" << false;
 
     // A key that does not hold a JSON object is never rewritten.
-    QTest::newRow("empty text") << "" << "fontSizeSpinBox" << QVariant(12) << "" << true;
-    QTest::newRow("JSON array") << "[]" << "fontSizeSpinBox" << QVariant(12) << "[]" << true;
-    QTest::newRow("JSON number") << "42" << "fontSizeSpinBox" << QVariant(12) << "42" << true;
-    QTest::newRow("not JSON") << "{nimbet:1}" << "fontSizeSpinBox" << QVariant(12) << "{nimbet:1}"
-                              << true;
-    QTest::newRow("truncated") << R"({"a":{)" << "enable" << QVariant(true) << R"({"a":{)" << true;
+    QTest::newRow("empty text") << ""
+                                << "fontSizeSpinBox" << QVariant(12) << "" << true;
+    QTest::newRow("JSON array") << "[]"
+                                << "fontSizeSpinBox" << QVariant(12) << "[]" << true;
+    QTest::newRow("JSON number") << "42"
+                                 << "fontSizeSpinBox" << QVariant(12) << "42" << true;
+    QTest::newRow("not JSON") << "{nimbet:1}"
+                              << "fontSizeSpinBox" << QVariant(12) << "{nimbet:1}" << true;
+    QTest::newRow("truncated") << R"({"a":{)"
+                               << "enable" << QVariant(true) << R"({"a":{)" << true;
 }
 
 void TestWidgetPlugin::saveValue()
@@ -121,7 +129,8 @@ void TestWidgetPlugin::saveValue()
     setDocument(before);
     store->saveValue(plugin.get(), name, value);
     QCOMPARE(document(), after);
-    QCOMPARE(dock.calls, toDock ? QStringList { QStringLiteral("saveValue ") + name } : QStringList());
+    QCOMPARE(dock.calls,
+             toDock ? QStringList { QStringLiteral("saveValue ") + name } : QStringList());
     if (toDock)
         QCOMPARE(dock.store.value(name), value);
 }
@@ -136,18 +145,24 @@ void TestWidgetPlugin::getValue_data()
     const QVariant fallback(7);
     // Qt reports a JSON number without fraction as a 64-bit integer, one with
     // a fraction as a double; readers convert either with toInt.
-    QTest::newRow("whole number")
-        << R"({"nimbet":{"n":12}})" << "n" << QVariant(qlonglong(12)) << false;
-    QTest::newRow("number with fraction")
-        << R"({"nimbet":{"n":12.5}})" << "n" << QVariant(12.5) << false;
-    QTest::newRow("boolean") << R"({"nimbet":{"n":true}})" << "n" << QVariant(true) << false;
-    QTest::newRow("colour text") << R"({"nimbet":{"n":"#c8004eef"}})" << "n"
-                                 << QVariant(QStringLiteral("#c8004eef")) << false;
-    QTest::newRow("absent name") << R"({"nimbet":{"m":1}})" << "n" << fallback << false;
-    QTest::newRow("absent member") << R"({"other":{"n":1}})" << "n" << fallback << false;
-    QTest::newRow("member not an object") << R"({"nimbet":"n"})" << "n" << fallback << false;
-    QTest::newRow("empty text") << "" << "n" << QVariant(5) << true;
-    QTest::newRow("JSON array") << R"([{"nimbet":{"n":1}}])" << "n" << QVariant(5) << true;
+    QTest::newRow("whole number") << R"({"nimbet":{"n":12}})"
+                                  << "n" << QVariant(qlonglong(12)) << false;
+    QTest::newRow("number with fraction") << R"({"nimbet":{"n":12.5}})"
+                                          << "n" << QVariant(12.5) << false;
+    QTest::newRow("boolean") << R"({"nimbet":{"n":true}})"
+                             << "n" << QVariant(true) << false;
+    QTest::newRow("colour text") << R"({"nimbet":{"n":"#c8004eef"}})"
+                                 << "n" << QVariant(QStringLiteral("#c8004eef")) << false;
+    QTest::newRow("absent name") << R"({"nimbet":{"m":1}})"
+                                 << "n" << fallback << false;
+    QTest::newRow("absent member") << R"({"other":{"n":1}})"
+                                   << "n" << fallback << false;
+    QTest::newRow("member not an object") << R"({"nimbet":"n"})"
+                                          << "n" << fallback << false;
+    QTest::newRow("empty text") << ""
+                                << "n" << QVariant(5) << true;
+    QTest::newRow("JSON array") << R"([{"nimbet":{"n":1}}])"
+                                << "n" << QVariant(5) << true;
 }
 
 void TestWidgetPlugin::getValue()
@@ -174,12 +189,13 @@ void TestWidgetPlugin::removeValue_data()
 
     QTest::newRow("one of two") << R"({"nimbet":{"a":1,"b":2}})" << QStringList { "a" }
                                 << R"({"nimbet":{"b":2}})" << false;
-    QTest::newRow("last name removes member")
-        << R"({"x":{"k":0},"nimbet":{"a":1}})" << QStringList { "a" } << R"({"x":{"k":0}})" << false;
+    QTest::newRow("last name removes member") << R"({"x":{"k":0},"nimbet":{"a":1}})"
+                                              << QStringList { "a" } << R"({"x":{"k":0}})" << false;
     QTest::newRow("absent name still rewrites")
         << R"({ "nimbet" : { "a" : 1 } })" << QStringList { "zz" } << R"({"nimbet":{"a":1}})"
         << false;
-    QTest::newRow("no member at all") << R"({"x":1})" << QStringList { "a" } << R"({"x":1})" << false;
+    QTest::newRow("no member at all")
+        << R"({"x":1})" << QStringList { "a" } << R"({"x":1})" << false;
     QTest::newRow("empty text") << "" << QStringList { "a" } << "" << true;
     QTest::newRow("JSON array") << "[1]" << QStringList { "a" } << "[1]" << true;
 }
@@ -210,7 +226,8 @@ void TestWidgetPlugin::readConfigFreshStore()
     }
     QCOMPARE(map.value(QStringLiteral("chartModeCheckBox")).userType(), int(QMetaType::Int));
     QCOMPARE(map.value(QStringLiteral("netUpWidget")), QVariant(QColor(0, 78, 239, 200)));
-    QCOMPARE(map.value(QStringLiteral("upNetspeedDiyWordLineEdit")).toString(), QString(QChar(0x25B4)));
+    QCOMPARE(map.value(QStringLiteral("upNetspeedDiyWordLineEdit")).toString(),
+             QString(QChar(0x25B4)));
     QCOMPARE(document(), QStringLiteral("{}"));
 }
 
@@ -225,7 +242,8 @@ void TestWidgetPlugin::configRoundTrip()
     QCOMPARE(dock.count(QStringLiteral("saveValue")), 0);
 
     const QJsonObject root = QJsonDocument::fromJson(document().toUtf8()).object();
-    QCOMPARE(root.value(QStringLiteral("dde-network")).toObject().value(QStringLiteral("x")), QJsonValue(1));
+    QCOMPARE(root.value(QStringLiteral("dde-network")).toObject().value(QStringLiteral("x")),
+             QJsonValue(1));
     QCOMPARE(root.value(QStringLiteral("nimbet")).toObject().size(), 37);
 
     Settings back;

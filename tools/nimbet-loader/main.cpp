@@ -33,13 +33,11 @@ public:
     {
         out << "  dock <- itemRemoved(" << key << ")\n";
     }
-    void requestWindowAutoHide(PluginsItemInterface *const, const QString &, const bool) override
-    {
+    void requestWindowAutoHide(PluginsItemInterface *const, const QString &, const bool) override {
     }
     void requestRefreshWindowVisible(PluginsItemInterface *const, const QString &) override { }
     void requestSetAppletVisible(PluginsItemInterface *const, const QString &, const bool) override
-    {
-    }
+    { }
     void saveValue(PluginsItemInterface *const, const QString &key, const QVariant &value) override
     {
         store.insert(key, value);
@@ -62,7 +60,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Load the Nimbet dock plug-in as the dock does"));
+    parser.setApplicationDescription(
+        QStringLiteral("Load the Nimbet dock plug-in as the dock does"));
     parser.addHelpOption();
     parser.addOption({ QStringLiteral("plugin"), QStringLiteral("Plug-in file to load."),
                        QStringLiteral("path"), QStringLiteral(NIMBET_BUILT_PLUGIN) });
@@ -76,7 +75,8 @@ int main(int argc, char **argv)
         << "iid:       " << meta.value(QStringLiteral("IID")).toString() << '\n'
         << "class:     " << meta.value(QStringLiteral("className")).toString() << '\n'
         << "metadata:  "
-        << QJsonDocument(meta.value(QStringLiteral("MetaData")).toObject()).toJson(QJsonDocument::Compact)
+        << QJsonDocument(meta.value(QStringLiteral("MetaData")).toObject())
+               .toJson(QJsonDocument::Compact)
         << '\n';
     auto *plugin = qobject_cast<PluginsItemInterface *>(loader.instance());
     if (!plugin) {
