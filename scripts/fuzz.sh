@@ -21,8 +21,11 @@ for seeds in "$root"/fuzz/corpus/*/; do
     found=$build_dir/fuzz/found/$target
     mkdir -p "$found"
     echo "== $target: ${seconds}s"
+    # The sampler reports each unreadable file on standard error, as it does in
+    # the dock; here those lines would drown the fuzzer's own.
     if ! (cd "$build_dir/fuzz" && "./$target" -max_total_time="$seconds" -timeout=10 \
-            -rss_limit_mb=2048 -print_final_stats=1 "$found" "$seeds"); then
+            -rss_limit_mb=2048 -print_final_stats=1 "$found" "$seeds" 2>&1 \
+            | grep -v -E '^Could not (open|read|run) [a-z ]+: '); then
         echo "$target found a failure; the input is in $build_dir/fuzz" >&2
         status=1
     fi
