@@ -16,6 +16,7 @@ packages=(
     libgsettings-qt-dev libglib2.0-bin
     dbus
     xvfb xauth
+    fonts-dejavu-core
 )
 # shellcheck disable=SC2206
 packages+=(${NIMBET_EXTRA_PACKAGES:-})
