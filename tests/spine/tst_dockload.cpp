@@ -4,6 +4,7 @@
 // it (values in the dock's own store).
 #include "dockhost.h"
 
+#include <QBoxLayout>
 #include <QGSettings>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,6 +34,8 @@ private slots:
     void disabledStoreAddsNoItem();
     void timerInterval_data();
     void timerInterval();
+    void positionFromApplication_data();
+    void positionFromApplication();
     void positionChangedWaitsForTick();
     void destructionDefersWidgets();
 
@@ -42,6 +45,8 @@ private:
     void storeValue(const QString &name, const QVariant &value);
     QVariant storedValue(const QString &name) const;
     PluginsItemInterface *loadAndInit();
+    bool tick();
+    QBoxLayout::Direction itemDirection(PluginsItemInterface *plugin) const;
 
     std::unique_ptr<DockHost> host;
     std::unique_ptr<QGSettings> gsettings;
@@ -276,13 +281,58 @@ void TestDockLoad::timerInterval()
                  stored.toString());
 }
 
+bool TestDockLoad::tick()
+{
+    // One sample of this machine's own counters, as the timer would take it.
+    return QMetaObject::invokeMethod(host->instance(), "refreshInfo", Qt::DirectConnection);
+}
+
+QBoxLayout::Direction TestDockLoad::itemDirection(PluginsItemInterface *plugin) const
+{
+    auto *layout
+        = qobject_cast<QBoxLayout *>(plugin->itemWidget(QStringLiteral("nimbet"))->layout());
+    return layout ? layout->direction() : QBoxLayout::Direction(-1);
+}
+
+void TestDockLoad::positionFromApplication_data()
+{
+    QTest::addColumn<QVariant>("property");
+    QTest::addColumn<int>("direction");
+    QTest::newRow("no property") << QVariant() << int(QBoxLayout::LeftToRight);
+    QTest::newRow("top") << QVariant::fromValue(Dock::Top) << int(QBoxLayout::LeftToRight);
+    QTest::newRow("bottom") << QVariant::fromValue(Dock::Bottom) << int(QBoxLayout::LeftToRight);
+    QTest::newRow("left") << QVariant::fromValue(Dock::Left) << int(QBoxLayout::TopToBottom);
+    QTest::newRow("right") << QVariant::fromValue(Dock::Right) << int(QBoxLayout::TopToBottom);
+    QTest::newRow("not a position")
+        << QVariant(QStringLiteral("left")) << int(QBoxLayout::LeftToRight);
+}
+
+void TestDockLoad::positionFromApplication()
+{
+    QFETCH(QVariant, property);
+    QFETCH(int, direction);
+    qApp->setProperty("Position", property);
+    PluginsItemInterface *plugin = loadAndInit();
+    qApp->setProperty("Position", QVariant());
+    QVERIFY(plugin);
+    QVERIFY(tick());
+    QCOMPARE(int(itemDirection(plugin)), direction);
+}
+
 void TestDockLoad::positionChangedWaitsForTick()
 {
     PluginsItemInterface *plugin = loadAndInit();
     QVERIFY(plugin);
+    QVERIFY(tick());
+    QCOMPARE(itemDirection(plugin), QBoxLayout::LeftToRight);
     host->calls.clear();
+
+    // A new position is only noted; the item follows at the next tick.
     plugin->positionChanged(Dock::Right);
     QVERIFY(host->calls.isEmpty());
+    QCOMPARE(itemDirection(plugin), QBoxLayout::LeftToRight);
+    QVERIFY(tick());
+    QCOMPARE(itemDirection(plugin), QBoxLayout::TopToBottom);
 }
 
 void TestDockLoad::destructionDefersWidgets()
