@@ -327,7 +327,7 @@ bool NimbetPlugin::sampleMemory()
     return true;
 }
 
-bool NimbetPlugin::sampleNetwork()
+bool NimbetPlugin::sampleNetwork(int intervalMs)
 {
     stream = openProcFile("net/dev");
     if (!stream) {
@@ -358,9 +358,8 @@ bool NimbetPlugin::sampleNetwork()
     stream = nullptr;
 
     // The previous sum is taken as exactly one interval old.
-    const int interval = boundedInterval(settings.value(intervalKey));
-    rxRate = ProcParsers::byteRate(rxTotal, received, interval);
-    txRate = ProcParsers::byteRate(txTotal, transmitted, interval);
+    rxRate = ProcParsers::byteRate(rxTotal, received, intervalMs);
+    txRate = ProcParsers::byteRate(txTotal, transmitted, intervalMs);
     info.upRate = static_cast<qint32>(static_cast<quint32>(txRate));
     info.downRate = static_cast<qint32>(static_cast<quint32>(rxRate));
     rxTotal = received;
@@ -404,10 +403,10 @@ void NimbetPlugin::refreshInfo()
 {
     // A step that fails has reported why; what the steps before it stored
     // stays, but nothing is handed on.
-    if (!sampleCpu() || !sampleMemory() || !sampleNetwork() || !runProbes())
+    const int interval = boundedInterval(settings.value(intervalKey));
+    if (!sampleCpu() || !sampleMemory() || !sampleNetwork(interval) || !runProbes())
         return;
-    probeCounter
-        = ProcParsers::nextProbeCounter(probeCounter, boundedInterval(settings.value(intervalKey)));
+    probeCounter = ProcParsers::nextProbeCounter(probeCounter, interval);
 
     if (mainWidget) {
         mainWidget->updateData(info, dockPosition, settings);

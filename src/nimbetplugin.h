@@ -125,7 +125,7 @@ private:
     FILE *openProcFile(const char *name);
     bool sampleCpu();
     bool sampleMemory();
-    bool sampleNetwork();
+    bool sampleNetwork(int intervalMs);
     bool runProbes();
 };
 

@@ -73,12 +73,6 @@ void WidgetPlugin::storeDocument(const QJsonObject &root)
     gsettings->set(documentKey, QVariant(QJsonDocument(root).toJson(QJsonDocument::Compact)));
 }
 
-bool WidgetPlugin::usesSharedDocument() const
-{
-    QJsonObject root;
-    return loadDocument(&root);
-}
-
 const QVariant WidgetPlugin::getValue(PluginsItemInterface *const itemInter, const QString &key,
                                       const QVariant &fallback)
 {

@@ -37,9 +37,6 @@ public:
                             const QVariant &fallback = QVariant()) override;
     void removeValue(PluginsItemInterface *const itemInter, const QStringList &keyList) override;
 
-    // True when values go to the dock's GSettings document on this call.
-    bool usesSharedDocument() const;
-
 private:
     bool loadDocument(QJsonObject *root) const;
     void storeDocument(const QJsonObject &root);
