@@ -64,6 +64,15 @@ bool WidgetPlugin::loadDocument(QJsonObject *root) const
         = QJsonDocument::fromJson(gsettings->get(documentKey).toString().toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return false;
+    // Every save rewrites the whole document, other plug-ins' members too. A
+    // value that does not survive that (an integer beyond a double's
+    // precision, which another plug-in may have written) would be changed
+    // behind its owner's back, so such a document is left alone like one that
+    // does not parse.
+    const QJsonDocument rewritten
+        = QJsonDocument::fromJson(document.toJson(QJsonDocument::Compact));
+    if (rewritten != document)
+        return false;
     *root = document.object();
     return true;
 }

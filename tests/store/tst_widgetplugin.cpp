@@ -117,6 +117,10 @@ void TestWidgetPlugin::saveValue_data()
                               << "fontSizeSpinBox" << QVariant(12) << "{nimbet:1}" << true;
     QTest::newRow("truncated") << R"({"a":{)"
                                << "enable" << QVariant(true) << R"({"a":{)" << true;
+    // Rewriting would change another plug-in's integer beyond a double's precision.
+    QTest::newRow("other plug-in's value would change")
+        << R"({"x":{"a":7777777777777777771}})"
+        << "enable" << QVariant(true) << R"({"x":{"a":7777777777777777771}})" << true;
 }
 
 void TestWidgetPlugin::saveValue()
@@ -163,6 +167,9 @@ void TestWidgetPlugin::getValue_data()
                                 << "n" << QVariant(5) << true;
     QTest::newRow("JSON array") << R"([{"nimbet":{"n":1}}])"
                                 << "n" << QVariant(5) << true;
+    QTest::newRow("document that cannot be rewritten")
+        << R"({"nimbet":{"n":1},"x":9007199254740993})"
+        << "n" << QVariant(5) << true;
 }
 
 void TestWidgetPlugin::getValue()
@@ -198,6 +205,9 @@ void TestWidgetPlugin::removeValue_data()
         << R"({"x":1})" << QStringList { "a" } << R"({"x":1})" << false;
     QTest::newRow("empty text") << "" << QStringList { "a" } << "" << true;
     QTest::newRow("JSON array") << "[1]" << QStringList { "a" } << "[1]" << true;
+    QTest::newRow("document that cannot be rewritten")
+        << R"({"nimbet":{"a":1},"x":[12345678901234567]})" << QStringList { "a" }
+        << R"({"nimbet":{"a":1},"x":[12345678901234567]})" << true;
 }
 
 void TestWidgetPlugin::removeValue()
