@@ -476,14 +476,17 @@ void NimbetPlugin::invokedMenuItem(const QString &itemKey, const QString &menuId
     if (itemKey != pluginName())
         return;
 
-    if (menuId == QLatin1String("refresh"))
-        widgetPlugin->itemUpdate(this, pluginName());
-    else if (menuId == QLatin1String("open"))
+    if (menuId == QLatin1String("refresh")) {
+        // Before init there is no dock to ask.
+        if (widgetPlugin)
+            widgetPlugin->itemUpdate(this, pluginName());
+    } else if (menuId == QLatin1String("open")) {
         launchSystemMonitor();
-    else if (menuId == QLatin1String("setting"))
+    } else if (menuId == QLatin1String("setting")) {
         openSettingDialog();
-    else if (menuId == QLatin1String("about"))
+    } else if (menuId == QLatin1String("about")) {
         openAboutDialog();
+    }
 }
 
 void NimbetPlugin::launchSystemMonitor()

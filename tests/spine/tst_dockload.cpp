@@ -160,6 +160,8 @@ void TestDockLoad::answersBeforeInit()
     plugin->refreshIcon(QStringLiteral("nimbet"));
     plugin->pluginSettingsChanged();
     plugin->displayModeChanged(Dock::Efficient);
+    // Before init there is no dock to forward a refresh to.
+    plugin->invokedMenuItem(QStringLiteral("nimbet"), QStringLiteral("refresh"), false);
     QVERIFY(host->calls.isEmpty());
 }
 
