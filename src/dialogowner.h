@@ -4,7 +4,8 @@
 #include <QPointer>
 
 // Owns the most recent dialog of one kind: setting a new one deletes the one
-// held before, and the owner deletes what it holds when it goes. The dialogs'
+// held before, and the owner deletes what it holds when it goes, unless it was
+// released first. The dialogs'
 // Qt parent is the dock item's widget, which the dock may delete before the
 // plug-in; the Qt parent then deletes the dialog, and the guarded pointer turns
 // null instead of being deleted a second time.
@@ -24,6 +25,9 @@ public:
         if (previous != dialog)
             delete previous;
     }
+
+    // Gives the dialog up without deleting it.
+    void release() { m_dialog = nullptr; }
 
     T *get() const { return m_dialog.data(); }
     T *operator->() const { return m_dialog.data(); }

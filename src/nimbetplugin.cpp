@@ -72,6 +72,19 @@ NimbetPlugin::NimbetPlugin(QObject *parent)
 
 NimbetPlugin::~NimbetPlugin()
 {
+    // A host that never unloads the plug-in leaves this object to Qt's library
+    // clean-up, which runs after the application object is gone. A widget's
+    // destructor then reaches into accessibility and the backing store, which
+    // went with the application; the process is ending, so the widgets and
+    // dialogs are let go untouched.
+    if (!QCoreApplication::instance() || QCoreApplication::closingDown()) {
+        mainWidget = nullptr;
+        tipsWidget = nullptr;
+        aboutDialog.release();
+        settingDialog.release();
+        return;
+    }
+
     // The dock may still be painting these widgets when it destroys the
     // plug-in, so they go through the event loop rather than at once.
     if (mainWidget) {
