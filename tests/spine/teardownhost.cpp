@@ -16,6 +16,8 @@
 
 #include <cstdio>
 
+#include <dlfcn.h>
+
 namespace {
 
 int failures = 0;
@@ -178,6 +180,8 @@ int main(int argc, char **argv)
         expectAllGone(scene);
     } else if (order == "unload") {
         expect(host.unload(), "the module unloads");
+        expect(dlopen(NIMBET_PLUGIN_PATH, RTLD_LAZY | RTLD_NOLOAD),
+               "the module's code stays for the widgets queued for deletion");
         flushDeletions();
         expectAllGone(scene);
     } else if (order == "application-gone" || order == "application-gone-picker") {

@@ -40,6 +40,17 @@ void TestTeardown::orders()
     QFETCH(QString, destroyed);
 
     QProcess host;
+    const bool outlivesApplication = !destroyed.isEmpty();
+    if (outlivesApplication) {
+        // The plug-in lets its widgets go when the application is gone, on
+        // purpose: the process is ending. What they hold is reported as leaked
+        // by the sanitizer build; every memory error is still fatal.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           options + (options.isEmpty() ? "" : ":") + "detect_leaks=0");
+        host.setProcessEnvironment(environment);
+    }
     host.start(QStringLiteral(TEARDOWNHOST_PATH), { order });
     QVERIFY(host.waitForStarted(10000));
     const bool finished = host.waitForFinished(120000);
