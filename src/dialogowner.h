@@ -5,10 +5,9 @@
 
 // Owns the most recent dialog of one kind: setting a new one deletes the one
 // held before, and the owner deletes what it holds when it goes, unless it was
-// released first. The dialogs'
-// Qt parent is the dock item's widget, which the dock may delete before the
-// plug-in; the Qt parent then deletes the dialog, and the guarded pointer turns
-// null instead of being deleted a second time.
+// released first. The dialogs' Qt parent is the dock item's widget, which the
+// dock may delete before the plug-in; the Qt parent then deletes the dialog,
+// and the guarded pointer turns null instead of being deleted a second time.
 template<typename T>
 class DialogOwner
 {
