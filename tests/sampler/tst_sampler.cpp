@@ -17,6 +17,7 @@
 #include <memory>
 
 #include <dlfcn.h>
+#include <spawn.h>
 
 namespace {
 // While set, starting a command line that contains it fails as it does when
@@ -24,15 +25,17 @@ namespace {
 QByteArray failingCommand;
 } // namespace
 
-extern "C" FILE *popen(const char *command, const char *modes)
+extern "C" int posix_spawn(pid_t *pid, const char *path, const posix_spawn_file_actions_t *actions,
+                           const posix_spawnattr_t *attributes, char *const argv[],
+                           char *const envp[])
 {
-    if (!failingCommand.isEmpty() && std::strstr(command, failingCommand.constData())) {
-        errno = EMFILE;
-        return nullptr;
-    }
-    using Popen = FILE *(*)(const char *, const char *);
-    static const Popen next = reinterpret_cast<Popen>(dlsym(RTLD_NEXT, "popen"));
-    return next(command, modes);
+    if (!failingCommand.isEmpty() && argv[0] && argv[1] && argv[2]
+        && std::strstr(argv[2], failingCommand.constData()))
+        return EMFILE;
+    using Spawn = int (*)(pid_t *, const char *, const posix_spawn_file_actions_t *,
+                          const posix_spawnattr_t *, char *const[], char *const[]);
+    static const Spawn next = reinterpret_cast<Spawn>(dlsym(RTLD_NEXT, "posix_spawn"));
+    return next(pid, path, actions, attributes, argv, envp);
 }
 
 namespace {
