@@ -12,8 +12,10 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <clocale>
 #include <cstring>
 #include <functional>
+#include <locale.h>
 #include <memory>
 
 #include <dlfcn.h>
@@ -119,6 +121,7 @@ private slots:
     void sensorsCommandCannotStart();
     void handOffOrder();
     void visibleTooltipFollowsTicks();
+    void localeLeftAlone();
 
 private:
     void start(const QVariant &interval = 1000, int batInfo = 0);
@@ -136,6 +139,11 @@ private:
 
 void TestSampler::initTestCase()
 {
+    // The application object has set the C library's locale from the
+    // environment, as in the dock; the locale runs of this test pick one with
+    // a decimal comma, where the tools print what they print there.
+    if (qEnvironmentVariableIsSet("NIMBET_EXPECT_DECIMAL_COMMA"))
+        QCOMPARE(QByteArray(std::localeconv()->decimal_point), QByteArray(","));
     QVERIFY(logDir.isValid());
     qputenv("NIMBET_FAKE_LOG", QFile::encodeName(logDir.filePath(QStringLiteral("runs"))));
 }
@@ -849,6 +857,21 @@ void TestSampler::visibleTooltipFollowsTicks()
     QCOMPARE(plugin->sample().cpuPercent, 50);
     QCOMPARE(widget->textList(), tooltipC);
     QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 3);
+}
+
+void TestSampler::localeLeftAlone()
+{
+    // The numbers are read in C rules without touching the dock's locale.
+    const QByteArray before = std::setlocale(LC_ALL, nullptr);
+    const QByteArray point = std::localeconv()->decimal_point;
+    QVERIFY(lay(statA, memA, netA));
+    start(10000, 1);
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("45.5℃"));
+    QCOMPARE(tooltip().value(5), QStringLiteral("BAT: 12.35W"));
+    QCOMPARE(QByteArray(std::setlocale(LC_ALL, nullptr)), before);
+    QCOMPARE(QByteArray(std::localeconv()->decimal_point), point);
+    QCOMPARE(uselocale(static_cast<locale_t>(nullptr)), LC_GLOBAL_LOCALE);
 }
 
 QTEST_MAIN(TestSampler)
