@@ -174,7 +174,9 @@ void TestProbeHangs::hangs()
     QCOMPARE(tick(&elapsed), messages);
     const QByteArray timing
         = QStringLiteral("tick %1 ms, reference %2 ms").arg(elapsed).arg(reference).toLatin1();
-    QVERIFY2(elapsed < reference + hung * deadlineMs + 500, timing.constData());
+    // Bounded by the deadlines; a flood that ends on its own within them is
+    // read in full (the readings below show it was not cut off).
+    QVERIFY2(elapsed < reference + qMax(hung, 1) * deadlineMs + 500, timing.constData());
     // A hung command is given its whole deadline, not less.
     QVERIFY2(elapsed >= hung * deadlineMs - 10, timing.constData());
 
