@@ -1,6 +1,7 @@
 #include "nimbetplugin.h"
 
 #include "aboutdialog.h"
+#include "commandrunner.h"
 #include "mainwidget.h"
 #include "pluginsettingdialog.h"
 #include "procparsers.h"
@@ -387,27 +388,31 @@ bool NimbetPlugin::runProbes()
     if (settings.value(batInfoKey).toInt() != 1 || probeCounter != 0)
         return true;
 
-    stream = ::popen(batteryCommand, "r");
-    if (!stream) {
+    // A tool that hangs costs the dock this long at most, per command; its
+    // reading then counts as absent.
+    const int deadlineMs = 2000;
+    using CommandRunner::Outcome;
+    Outcome outcome
+        = CommandRunner::firstLine(batteryCommand, lineBuffer, sizeof(lineBuffer) - 1, deadlineMs);
+    if (outcome == Outcome::NotStarted) {
         std::perror("popen");
         return false;
     }
     batteryPower = -1.0;
-    if (std::fgets(lineBuffer, sizeof(lineBuffer) - 1, stream))
+    if (outcome == Outcome::Line)
         ProcParsers::parseEnergyRate(lineBuffer, &batteryPower);
-    ::pclose(stream);
-    stream = nullptr;
+    else if (outcome == Outcome::TimedOut)
+        std::perror("Could not read upower command");
 
     info.cpuTemp = 0;
-    stream = ::popen(temperatureCommand, "r");
-    if (stream) {
-        if (std::fgets(lineBuffer, sizeof(lineBuffer) - 1, stream))
-            ProcParsers::parseCore0Temperature(lineBuffer, &info.cpuTemp);
-        ::pclose(stream);
-        stream = nullptr;
-    } else {
+    outcome = CommandRunner::firstLine(temperatureCommand, lineBuffer, sizeof(lineBuffer) - 1,
+                                       deadlineMs);
+    if (outcome == Outcome::Line)
+        ProcParsers::parseCore0Temperature(lineBuffer, &info.cpuTemp);
+    else if (outcome == Outcome::TimedOut)
+        std::perror("Could not read sensors command");
+    else if (outcome == Outcome::NotStarted)
         std::perror("Could not run sensors command");
-    }
     info.cpuTempText = ProcParsers::temperatureText(info.cpuTemp);
     return true;
 }
