@@ -9,9 +9,17 @@
 // within its round, so that a machine that gets busier or quieter moves both
 // sides of a ratio alike. "hot" times a batch of operations back to back;
 // "cadence" times single operations with an idle pause before each, as the
-// dock's timer runs them, with caches gone cold. Times are the thread's CPU
-// time. A tick counts only if it reached the screen: every label or chart of
-// the item (and the tooltip, where shown) was painted by the event loop.
+// dock's timer runs them, with caches gone cold: before each one a buffer
+// larger than the last-level cache is walked, as the rest of the desktop does
+// between two ticks of the dock. Times are the process's CPU time, so that
+// the work Qt hands to its own threads (the X connection's reader) counts.
+//
+// Both modules live in one process, each loaded without adding its symbols to
+// the global scope, so each build runs its own code; only what the toolchain
+// makes unique process-wide (function-local statics of inline functions, such
+// as Qt's metatype ids) is shared, and that is data both sides agree on. A tick counts only if it
+// reached the screen: every label or chart of the item (and the tooltip, where shown) was painted
+// by the event loop.
 #include "benchhost.h"
 #include "roundstats.h"
 
@@ -40,7 +48,8 @@ struct Options
     int cadenceMs = 100;
     int hotRounds = 40;
     int hotBatch = 20;
-    int cadenceRounds = 30;
+    int cadenceRounds = 60;
+    int evictMb = 64;
 };
 Options options;
 
@@ -67,11 +76,25 @@ void readCounterFiles()
     benchmark::ClobberMemory();
 }
 
-double threadCpuMicroseconds()
+double cpuMicroseconds()
 {
     timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
+// Walks a buffer larger than the last-level cache, writing each line, so that
+// what a tick touches has to come from memory again.
+void evictCaches()
+{
+    static std::vector<unsigned char> buffer;
+    if (options.evictMb <= 0)
+        return;
+    buffer.resize(size_t(options.evictMb) << 20);
+    for (size_t i = 0; i < buffer.size(); i += 64)
+        ++buffer[i];
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
 }
 
 enum class Pace { Hot, Cadence };
@@ -115,12 +138,20 @@ struct Result
     Spread floor, fresh, reference, freshPerFloor, referencePerFloor, freshPerReference;
 };
 std::map<std::string, Result> results;
+std::map<std::string, std::string> errors; // why a benchmark failed
+std::vector<std::string> order;            // as registered
 bool failed = false;
 
-void fail(benchmark::State &state, const QString &why)
+void fail(benchmark::State &state, const std::string &name, const QString &why)
 {
     failed = true;
+    errors[name] = why.toStdString();
     state.SkipWithError(qPrintable(why));
+}
+
+std::string labelOf(const Result &result)
+{
+    return std::string(result.scenario->label) + (result.pace == Pace::Hot ? ", hot" : ", cadence");
 }
 
 // The floor and the builds under test, timed one operation (or one batch) at a time.
@@ -142,22 +173,24 @@ public:
             }
             return hosts[index - 1]->tick(error);
         };
-        BenchHost::settle();
         if (pace == Pace::Cadence) {
             std::this_thread::sleep_for(std::chrono::milliseconds(options.cadenceMs));
-            const double start = threadCpuMicroseconds();
+            BenchHost::settle();
+            evictCaches();
+            const double start = cpuMicroseconds();
             const bool ok = operation();
-            *microseconds = threadCpuMicroseconds() - start;
+            *microseconds = cpuMicroseconds() - start;
             return ok;
         }
+        BenchHost::settle();
         if (!operation()) // the one before the batch warms what the batch reuses
             return false;
-        const double start = threadCpuMicroseconds();
+        const double start = cpuMicroseconds();
         for (int i = 0; i < options.hotBatch; ++i) {
             if (!operation())
                 return false;
         }
-        *microseconds = (threadCpuMicroseconds() - start) / options.hotBatch;
+        *microseconds = (cpuMicroseconds() - start) / options.hotBatch;
         return true;
     }
 
@@ -183,7 +216,7 @@ void runTicks(benchmark::State &state, const std::string &name, const Scenario *
     for (const auto &host : hosts) {
         QString error;
         if (!host->start(scenario->expected, &error)) {
-            fail(state, error);
+            fail(state, name, error);
             return;
         }
     }
@@ -197,7 +230,7 @@ void runTicks(benchmark::State &state, const std::string &name, const Scenario *
             double microseconds = 0;
             QString error;
             if (!variants.time(index, pace, &microseconds, &error)) {
-                fail(state, error);
+                fail(state, name, error);
                 return;
             }
             times[index].push_back(microseconds);
@@ -240,49 +273,65 @@ std::string cell(const Spread &spread, const char *format)
 
 void printTable()
 {
-    if (results.empty())
+    if (order.empty())
         return;
     const bool withReference = !options.reference.isEmpty();
-    printf("\nThread CPU time of one operation in microseconds, and ratios taken within each "
+    printf("\nCPU time of one operation in microseconds, and ratios taken within each "
            "round:\nmedian [min-max] over the rounds. hot: %d operations back to back; "
-           "cadence: one every %d ms.\n",
-           options.hotBatch, options.cadenceMs);
+           "cadence: one every %d ms, %d MB walked before each.\n",
+           options.hotBatch, options.cadenceMs, options.evictMb);
     printf("this build: %s\n", qPrintable(options.plugin));
     if (withReference)
         printf("reference:  %s\n", qPrintable(options.reference));
     printf("\n%-40s %22s %22s %19s", "benchmark", "floor (us)", "this build (us)", "x floor");
     if (withReference)
-        printf(" %22s %19s %19s %7s", "reference (us)", "ref x floor", "this/reference", "target");
+        printf(" %22s %19s %19s", "reference (us)", "ref x floor", "this/reference");
     printf("\n");
-    for (const auto &[name, result] : results) {
-        char label[64];
-        snprintf(label, sizeof label, "%s, %s", result.scenario->label,
-                 result.pace == Pace::Hot ? "hot" : "cadence");
-        printf("%-40s %22s %22s %19s", label, cell(result.floor, "%.1f").c_str(),
-               cell(result.fresh, "%.1f").c_str(), cell(result.freshPerFloor, "%.2f").c_str());
-        if (withReference) {
-            std::string verdict;
-            const double target = result.scenario->cadenceTarget;
-            if (result.pace == Pace::Cadence && target > 0) {
-                char text[32];
-                snprintf(text, sizeof text, "%.2f %s", target,
-                         result.freshPerReference.median <= target ? "met" : "MISSED");
-                verdict = text;
-            }
-            printf(" %22s %19s %19s %7s", cell(result.reference, "%.1f").c_str(),
-                   cell(result.referencePerFloor, "%.2f").c_str(),
-                   cell(result.freshPerReference, "%.2f").c_str(), verdict.c_str());
+    for (const std::string &name : order) {
+        const auto found = results.find(name);
+        if (found == results.end()) {
+            printf("%-40s failed: %s\n", name.c_str(), errors[name].c_str());
+            continue;
         }
+        const Result &result = found->second;
+        printf("%-40s %22s %22s %19s", labelOf(result).c_str(), cell(result.floor, "%.1f").c_str(),
+               cell(result.fresh, "%.1f").c_str(), cell(result.freshPerFloor, "%.2f").c_str());
+        if (withReference)
+            printf(" %22s %19s %19s", cell(result.reference, "%.1f").c_str(),
+                   cell(result.referencePerFloor, "%.2f").c_str(),
+                   cell(result.freshPerReference, "%.2f").c_str());
         printf("\n");
     }
-    printf("\nChecked: ");
-    const char *separator = "";
-    for (const auto &[name, result] : results) {
-        printf("%s%s %d ticks, %lld paint events", separator, name.c_str(), result.ticks,
-               static_cast<long long>(result.paints));
-        separator = "; ";
+
+    printf("\nVerdicts:\n");
+    for (const std::string &name : order) {
+        const auto found = results.find(name);
+        if (found == results.end()) {
+            printf("  FAILED  %s: %s\n", name.c_str(), errors[name].c_str());
+            continue;
+        }
+        const Result &result = found->second;
+        printf("  checked %s: %d ticks, %lld paint events, each tick painted every watched "
+               "widget\n",
+               labelOf(result).c_str(), result.ticks, static_cast<long long>(result.paints));
     }
-    printf(". Every tick painted each label or chart of the item (and the shown tooltip).\n");
+    for (const std::string &name : order) {
+        const auto found = results.find(name);
+        if (found == results.end() || found->second.pace != Pace::Cadence
+            || found->second.scenario->cadenceTarget <= 0)
+            continue;
+        const Result &result = found->second;
+        const double target = result.scenario->cadenceTarget;
+        if (!withReference) {
+            printf("  -       %s: target at most %.2f x a reference build; none given "
+                   "(--reference, or NIMBET_BENCH_REF for scripts/bench.sh)\n",
+                   labelOf(result).c_str(), target);
+            continue;
+        }
+        printf("  %-7s %s: %s x reference, target at most %.2f\n",
+               result.freshPerReference.median <= target ? "met" : "MISSED",
+               labelOf(result).c_str(), cell(result.freshPerReference, "%.2f").c_str(), target);
+    }
 }
 
 // Takes this program's own options out of the arguments, leaving the rest
@@ -318,6 +367,8 @@ bool takeOptions(std::vector<char *> *args, QString *message)
             ok = number("hot_rounds", value, 1, &options.hotRounds);
         else if (key == "--hot_batch")
             ok = number("hot_batch", value, 1, &options.hotBatch);
+        else if (key == "--evict_mb")
+            ok = number("evict_mb", value, 0, &options.evictMb);
         else if (key == "--cadence_rounds")
             ok = number("cadence_rounds", value, 1, &options.cadenceRounds);
         else
@@ -336,6 +387,17 @@ bool takeOptions(std::vector<char *> *args, QString *message)
     return true;
 }
 
+QtMessageHandler defaultHandler = nullptr;
+
+// The offscreen platform says for every relayout that it cannot pass size
+// hints on to a window manager; that drowns the table and tells nothing.
+void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    defaultHandler(type, context, message);
+}
+
 void usage()
 {
     printf("Own options (the others are Google Benchmark's):\n"
@@ -343,7 +405,9 @@ void usage()
            "  --reference=FILE      a second module, timed in the same rounds\n"
            "  --cadence_ms=N        idle pause before each cadence operation (default 100, "
            "at least 100)\n"
-           "  --cadence_rounds=N    rounds of the cadence benchmarks (default 30)\n"
+           "  --cadence_rounds=N    rounds of the cadence benchmarks (default 60)\n"
+           "  --evict_mb=N          MB walked before each cadence operation to evict the "
+           "caches (default 64, 0 for none)\n"
            "  --hot_rounds=N        rounds of the hot benchmarks (default 40)\n"
            "  --hot_batch=N         operations per batch in a hot round (default 20)\n");
 }
@@ -357,6 +421,7 @@ int main(int argc, char **argv)
     // Settings go to an in-memory copy of the dock's schema, never the user's.
     qputenv("GSETTINGS_BACKEND", "memory");
     qputenv("GSETTINGS_SCHEMA_DIR", NIMBET_BENCH_SCHEMA_DIR);
+    defaultHandler = qInstallMessageHandler(quietHandler);
     QApplication app(argc, argv);
 
     std::vector<char *> args(argv, argv + argc);
@@ -374,6 +439,7 @@ int main(int argc, char **argv)
         for (const Pace pace : { Pace::Hot, Pace::Cadence }) {
             const std::string name = std::string("BM_Tick_") + scenario.name
                 + (pace == Pace::Hot ? "/hot" : "/cadence");
+            order.push_back(name);
             benchmark::RegisterBenchmark(name.c_str(), runTicks, name, &scenario, pace)
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond)
