@@ -14,12 +14,13 @@
 // between two ticks of the dock. Times are the process's CPU time, so that
 // the work Qt hands to its own threads (the X connection's reader) counts.
 //
+// A tick counts only if it reached the screen: every label or chart of the
+// item (and the tooltip, where shown) was painted by the event loop.
+//
 // Both modules live in one process, each loaded without adding its symbols to
 // the global scope, so each build runs its own code; only what the toolchain
 // makes unique process-wide (function-local statics of inline functions, such
-// as Qt's metatype ids) is shared, and that is data both sides agree on. A tick counts only if it
-// reached the screen: every label or chart of the item (and the tooltip, where shown) was painted
-// by the event loop.
+// as Qt's metatype ids) is shared, and that is data both sides agree on.
 #include "benchhost.h"
 #include "roundstats.h"
 
@@ -273,7 +274,7 @@ std::string cell(const Spread &spread, const char *format)
 
 void printTable()
 {
-    if (order.empty())
+    if (results.empty() && errors.empty())
         return;
     const bool withReference = !options.reference.isEmpty();
     printf("\nCPU time of one operation in microseconds, and ratios taken within each "
@@ -289,6 +290,8 @@ void printTable()
     printf("\n");
     for (const std::string &name : order) {
         const auto found = results.find(name);
+        if (found == results.end() && errors.count(name) == 0)
+            continue; // filtered out
         if (found == results.end()) {
             printf("%-40s failed: %s\n", name.c_str(), errors[name].c_str());
             continue;
@@ -306,6 +309,8 @@ void printTable()
     printf("\nVerdicts:\n");
     for (const std::string &name : order) {
         const auto found = results.find(name);
+        if (found == results.end() && errors.count(name) == 0)
+            continue; // filtered out
         if (found == results.end()) {
             printf("  FAILED  %s: %s\n", name.c_str(), errors[name].c_str());
             continue;
@@ -357,10 +362,11 @@ bool takeOptions(std::vector<char *> *args, QString *message)
         const std::string key = value ? std::string(arg, value - arg) : std::string(arg);
         value = value ? value + 1 : "";
         bool ok = true;
+        // QPluginLoader looks for a relative name among the library paths, not here.
         if (key == "--plugin")
-            options.plugin = QString::fromLocal8Bit(value);
+            options.plugin = QFileInfo(QString::fromLocal8Bit(value)).absoluteFilePath();
         else if (key == "--reference")
-            options.reference = QString::fromLocal8Bit(value);
+            options.reference = QFileInfo(QString::fromLocal8Bit(value)).absoluteFilePath();
         else if (key == "--cadence_ms")
             ok = number("cadence_ms", value, 100, &options.cadenceMs);
         else if (key == "--hot_rounds")

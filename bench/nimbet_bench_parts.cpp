@@ -4,6 +4,7 @@
 // with; the ticks, which do, are nimbet-bench's.
 #include "nimbetplugin.h"
 #include "nulldock.h"
+#include "tipswidget.h"
 
 #include <QApplication>
 #include <QGSettings>
@@ -31,17 +32,26 @@ struct Plugin
 void BM_ToHumanRead(benchmark::State &state)
 {
     quint64 value = 123456789;
+    QString text;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(NimbetPlugin::toHumanRead(value, "B"));
+        benchmark::DoNotOptimize(text = NimbetPlugin::toHumanRead(value, "B"));
         value += 4099;
     }
+    if (text.isEmpty())
+        state.SkipWithError("toHumanRead gave nothing");
 }
 
 void BM_TooltipText(benchmark::State &state)
 {
     Plugin p(QStringLiteral(R"({"nimbet":{"chartModeCheckBox":0}})"));
+    QWidget *tips = nullptr;
     for (auto _ : state)
-        benchmark::DoNotOptimize(p.plugin.itemTipsWidget(itemKey));
+        benchmark::DoNotOptimize(tips = p.plugin.itemTipsWidget(itemKey));
+    // The text is built into the tooltip; one without its lines built nothing.
+    const auto *widget = qobject_cast<Dock::TipsWidget *>(tips);
+    if (!widget || widget->textList().size() < 5
+        || !widget->textList().constFirst().startsWith(QLatin1String("CPU:")))
+        state.SkipWithError("the tooltip did not get its lines");
 }
 
 void BM_WriteConfig36Entries(benchmark::State &state)

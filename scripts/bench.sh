@@ -10,6 +10,8 @@
 #                           the same rounds as this one's, interleaved
 #   NIMBET_BENCH_REF_BUILD_DIR  where that is built (default: its build-bench-ref)
 #   NIMBET_BENCH_PLATFORM   xcb (default, under xvfb-run) or offscreen
+#   NIMBET_BENCH_PARTS=0    skip the parts timed on their own (toHumanRead, the
+#                           tooltip's text, writing every setting)
 #   NIMBET_JOBS             parallel compile jobs (default 6)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -21,7 +23,7 @@ NIMBET_PACKAGES_ONLY=1 NIMBET_EXTRA_PACKAGES="libbenchmark-dev ${NIMBET_EXTRA_PA
     "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build_dir" -DNIMBET_BUILD_BENCHMARKS=ON -DNIMBET_BUILD_TESTS=OFF \
     -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build_dir" -j "$jobs" --target nimbet-bench
+cmake --build "$build_dir" -j "$jobs" --target nimbet-bench nimbet-bench-parts
 
 args=()
 if [ -n "${NIMBET_BENCH_REF:-}" ]; then
@@ -51,4 +53,9 @@ if [ "$platform" = offscreen ]; then
 else
     QT_QPA_PLATFORM=$platform xvfb-run -a -s "-screen 0 1280x800x24" \
         "$build_dir/bench/nimbet-bench" "${args[@]}" "$@"
+fi
+if [ "${NIMBET_BENCH_PARTS:-1}" != 0 ]; then
+    echo
+    echo "Parts timed on their own, this build only:"
+    QT_QPA_PLATFORM=offscreen "$build_dir/bench/nimbet-bench-parts"
 fi
