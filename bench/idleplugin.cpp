@@ -42,8 +42,9 @@ public:
     {
         m_proxyInter = proxy;
         item = new Block;
-        // About the size of Nimbet's text-mode item, so the strips match.
-        item->setFixedSize(90, 40);
+        // About the size of Nimbet's item (103 x 29 in text mode, 122 x 28 with
+        // three charts), so that the strips match.
+        item->setFixedSize(110, 28);
         m_proxyInter->itemAdded(this, pluginName());
     }
 

@@ -343,6 +343,16 @@ END {
                     ratios[m] = ratios[m] " " share[mode, r] / share[s, r]
         }
         printf "%-44s %20s %20s\n", label[s], cell(ratios[1], "%.2f"), cell(ratios[2], "%.2f")
+        if (s == "sysstat") { ratio_sysstat[1] = ratios[1]; ratio_sysstat[2] = ratios[2] }
+    }
+    # What Nimbet aims at against the panel doing the same work.
+    target["text"] = 0.7; target["chart"] = 0.4
+    if (ratio_sysstat[1] != "" || ratio_sysstat[2] != "") printf "\n"
+    for (m = 1; m <= 2; m++) {
+        if (ratio_sysstat[m] == "") continue
+        med = median(ratio_sysstat[m])
+        printf "%-7s %s mode: %.2f x the LXQt sysstat share, target at most %.2f\n",
+            (med <= target[shares[m]] ? "met" : "MISSED"), shares[m], med, target[shares[m]]
     }
     if (untrusted != "") printf "\nleft out, no output seen: %s\n", untrusted
     if (missing != "; ") printf "not installed, left out: %s\n", missing
