@@ -164,24 +164,31 @@ check_screen() { # index, changes wanted (1) or not (0)
             return 1
         fi
     fi
-    out=$(DISPLAY=$display.$screen "$probe" 6 1100 "$window") || {
+    # 21 grabs a quarter second apart: a monitor refreshing every second
+    # changes its picture about 5 times in them, never much more.
+    out=$(DISPLAY=$display.$screen "$probe" 21 250 "$window") || {
         why[${names[$i]}]="its screen could not be grabbed"
         return 1
     }
     drawn=$(awk '{ if ($1 > m) m = $1 } END { print m + 0 }' <<<"$out")
     distinct=$(awk '{ print $2 }' <<<"$out" | sort -u | wc -l)
-    seen[${names[$i]}]="$drawn pixels drawn, $distinct different pictures in 6 grabs"
+    changes=$(awk 'NR > 1 && $2 != last { n++ } { last = $2 } END { print n + 0 }' <<<"$out")
+    seen[${names[$i]}]="$drawn pixels drawn, $changes changes in 5 s"
     # An empty panel is one colour all over: that its window is there and
     # mapped is all it can show.
     if [ "$window" != 0 ] && [ "$wants_change" = 0 ] \
         && DISPLAY=$display.$screen xwininfo -id "$window" | grep -q 'Map State: IsViewable'; then
-        seen[${names[$i]}]="its window is mapped, $distinct different pictures in 6 grabs"
+        seen[${names[$i]}]="its window is mapped, $changes changes in 5 s"
     elif [ "$drawn" -eq 0 ]; then
         why[${names[$i]}]="nothing drawn on its screen"
         return 1
     fi
     if [ "$wants_change" = 1 ] && [ "$distinct" -lt 2 ]; then
-        why[${names[$i]}]="its screen did not change in 6 s"
+        why[${names[$i]}]="its screen did not change in 5 s"
+        return 1
+    fi
+    if [ "$changes" -gt $((5 * 3 * 1000 / interval_ms / 2)) ]; then
+        why[${names[$i]}]="it changed its screen $changes times in 5 s: not every $interval_ms ms"
         return 1
     fi
     if [ "$wants_change" = 0 ] && [ "$distinct" -gt 1 ]; then
