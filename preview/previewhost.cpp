@@ -34,6 +34,7 @@ PreviewHost::PreviewHost(const QString &storeFile, QObject *parent)
     connect(&hoverTimer, &QTimer::timeout, this, [this] { showTooltip(hoverKey); });
     connect(dockStrip.get(), &DockStrip::hostMenuRequested, this, &PreviewHost::showHostMenu);
     connect(dockStrip.get(), &DockStrip::moveRequested, this, &PreviewHost::setPosition);
+    connect(dockStrip.get(), &DockStrip::laidOut, this, &PreviewHost::followStrip);
     connect(DGuiApplicationHelper::instance(), &DGuiApplicationHelper::themeTypeChanged, this,
             &PreviewHost::applyTheme);
     applyTheme();
@@ -157,6 +158,10 @@ void PreviewHost::switchPluginState()
 void PreviewHost::relayout()
 {
     dockStrip->relayout();
+}
+
+void PreviewHost::followStrip()
+{
     if (!popup->isVisible())
         return;
     const ItemSlot *slot = dockStrip->findSlot(popup->key());

@@ -117,6 +117,8 @@ signals:
 private:
     void applyTheme();
     void relayout();
+    // Keeps the tooltip beside its item after the strip was laid out.
+    void followStrip();
     void hoverStarted(const QString &key);
     void hoverEnded(const QString &key);
     void showItemMenu(const QString &key, const QPoint &globalPos);

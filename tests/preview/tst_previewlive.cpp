@@ -1,0 +1,260 @@
+// The preview host with the built plug-in in-process, ticking on counter files
+// it reads through its procRoot seam: the strip and the tooltip follow the
+// item's size at once, and what the host lays out and repaints per tick.
+#include "dockstrip.h"
+#include "itemslot.h"
+#include "pluginsiteminterface.h"
+#include "previewhost.h"
+#include "procroot.h"
+#include "tooltippopup.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QWidgetItem>
+#include <QtTest>
+
+#include <memory>
+
+using Dtk::Gui::DGuiApplicationHelper;
+
+namespace {
+
+const QString itemKey = QStringLiteral("nimbet");
+
+// The size the slot's layout gives the item, taken afresh (a layout's own
+// item caches it).
+QSize effectiveHint(QWidget *widget)
+{
+    return QWidgetItem(widget).sizeHint();
+}
+
+// Watches every paint of the strip and of the item, and notes the first one
+// that shows the item at a size other than its hint, outside the strip, or
+// with the tooltip away from it.
+class FrameWatch : public QObject
+{
+public:
+    FrameWatch(PreviewHost *host)
+        : host(host)
+    { }
+
+    bool armed = false;
+    int frames = 0;
+    QString fault;
+
+    // Empty when the strip, the item and the tooltip agree.
+    QString check() const
+    {
+        const DockStrip *strip = host->strip();
+        ItemSlot *slot = strip->findSlot(itemKey);
+        QWidget *item = slot ? slot->itemWidget() : nullptr;
+        if (!item)
+            return QStringLiteral("no item");
+        // Along the strip the item gets all it asks for; across, the strip
+        // is as thick as the dock is set to be, as in the dock.
+        QSize hint = effectiveHint(item);
+        if (Dock::isHorizontal(host->position()))
+            hint.setHeight(qMin(hint.height(), strip->thickness()));
+        else
+            hint.setWidth(qMin(hint.width(), strip->thickness()));
+        if (item->size() != hint || hint.isEmpty())
+            return QStringLiteral("item %1x%2, its hint %3x%4")
+                .arg(item->width())
+                .arg(item->height())
+                .arg(hint.width())
+                .arg(hint.height());
+        const QRect inStrip(item->mapTo(strip, QPoint(0, 0)), item->size());
+        if (!strip->rect().contains(inStrip))
+            return QStringLiteral("item at %1,%2 %3x%4 outside the strip %5x%6")
+                .arg(inStrip.x())
+                .arg(inStrip.y())
+                .arg(inStrip.width())
+                .arg(inStrip.height())
+                .arg(strip->width())
+                .arg(strip->height());
+        const QRect available = strip->screen()->availableGeometry();
+        if (strip->geometry() != DockStrip::placement(available, host->position(), strip->size()))
+            return QStringLiteral("strip not at its edge");
+        const TooltipPopup *popup = host->tooltip();
+        if (popup->isVisible()) {
+            const QRect anchor(slot->mapToGlobal(QPoint(0, 0)), slot->size());
+            const QRect expected
+                = TooltipPopup::placement(anchor, strip->geometry(), host->position(),
+                                          popup->size(), strip->screen()->geometry());
+            if (popup->geometry() != expected)
+                return QStringLiteral("tooltip not beside the item");
+        }
+        return QString();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && armed) {
+            ++frames;
+            const QString problem = check();
+            if (fault.isEmpty() && !problem.isEmpty())
+                fault = QStringLiteral("frame %1 (%2): %3")
+                            .arg(frames)
+                            .arg(watched->objectName(), problem);
+        }
+        return false;
+    }
+
+private:
+    PreviewHost *host;
+};
+
+} // namespace
+
+class TestPreviewLive : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void followsItemAtOnce_data();
+    void followsItemAtOnce();
+
+private:
+    bool startHost(const QVariantMap &presets, Dock::Position position);
+    QWidget *item() const;
+    QObject *pluginObject() const { return dynamic_cast<QObject *>(host->plugin()); }
+    bool setFontSize(int size);
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ProcRoot> proc;
+    std::unique_ptr<PreviewHost> host;
+};
+
+void TestPreviewLive::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    proc = std::make_unique<ProcRoot>();
+    QVERIFY(proc->write(QStringLiteral("stat"), ProcRoot::stat(300, 20, 100, 580)));
+    QVERIFY(proc->write(QStringLiteral("meminfo"),
+                        ProcRoot::meminfo(8000000, 5000000, 1000000, 1000000)));
+    QVERIFY(proc->write(QStringLiteral("net/dev"), ProcRoot::netDev(1000000, 500000)));
+    DGuiApplicationHelper::instance()->setPaletteType(DGuiApplicationHelper::DarkType);
+}
+
+void TestPreviewLive::cleanup()
+{
+    host.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qApp->setProperty("Position", QVariant());
+    proc.reset();
+    dir.reset();
+}
+
+bool TestPreviewLive::startHost(const QVariantMap &presets, Dock::Position position)
+{
+    host = std::make_unique<PreviewHost>(dir->filePath(QStringLiteral("dock.conf")));
+    QString error;
+    if (!host->load(QStringLiteral(NIMBET_PLUGIN), &error)) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    pluginObject()->setProperty("procRoot", proc->path());
+    for (auto it = presets.cbegin(); it != presets.cend(); ++it)
+        host->store().save(itemKey, it.key(), it.value());
+    host->start(position);
+    return true;
+}
+
+QWidget *TestPreviewLive::item() const
+{
+    const ItemSlot *slot = host->strip()->findSlot(itemKey);
+    return slot ? slot->itemWidget() : nullptr;
+}
+
+// Through the plug-in's own settings dialog, as a user changes it.
+bool TestPreviewLive::setFontSize(int size)
+{
+    host->plugin()->invokedMenuItem(itemKey, QStringLiteral("setting"), false);
+    auto *dialog = item()->findChild<QDialog *>();
+    if (!dialog)
+        return false;
+    auto *spin = dialog->findChild<QSpinBox *>(QStringLiteral("fontSizeSpinBox"));
+    auto *buttons = dialog->findChild<QDialogButtonBox *>();
+    if (!spin || !buttons)
+        return false;
+    spin->setValue(size);
+    buttons->button(QDialogButtonBox::Ok)->click();
+    return !dialog->isVisible();
+}
+
+void TestPreviewLive::followsItemAtOnce_data()
+{
+    QTest::addColumn<bool>("charts");
+    QTest::addColumn<Dock::Position>("from");
+    QTest::addColumn<Dock::Position>("to");
+    QTest::addColumn<int>("fontSize"); // 0: leave it
+
+    QTest::newRow("text, font 11 to 16") << false << Dock::Bottom << Dock::Bottom << 16;
+    QTest::newRow("text, bottom to left") << false << Dock::Bottom << Dock::Left << 0;
+    QTest::newRow("charts, bottom to left") << true << Dock::Bottom << Dock::Left << 0;
+    QTest::newRow("charts, right to top") << true << Dock::Right << Dock::Top << 0;
+}
+
+void TestPreviewLive::followsItemAtOnce()
+{
+    QFETCH(bool, charts);
+    QFETCH(Dock::Position, from);
+    QFETCH(Dock::Position, to);
+    QFETCH(int, fontSize);
+
+    QVERIFY(startHost({ { QStringLiteral("chartModeCheckBox"), charts ? 1 : 0 },
+                        { QStringLiteral("fontSizeSpinBox"), 11 },
+                        { QStringLiteral("updateIntervalSpinBox"), 200 } },
+                      from));
+    QSignalSpy ticks(host.get(), &PreviewHost::itemUpdated);
+    QVERIFY(ticks.wait(2000));
+    QVERIFY(host->showTooltip(itemKey));
+    FrameWatch watch(host.get());
+    host->strip()->installEventFilter(&watch);
+    item()->installEventFilter(&watch);
+    QVERIFY(ticks.wait(2000));
+    QTest::qWait(50);
+    QCOMPARE(watch.check(), QString());
+    const QSize before = item()->size();
+
+    if (fontSize > 0)
+        QVERIFY(setFontSize(fontSize));
+    if (to != from)
+        host->setPosition(to);
+
+    // The tick that takes the change: checked in the same turn of the event
+    // loop, then once Qt's own posted work (showing new children, layout
+    // requests) is done, and at every frame up to two ticks later.
+    QString atTick;
+    connect(host.get(), &PreviewHost::itemUpdated, &watch, [&] {
+        if (!watch.armed) {
+            watch.armed = true;
+            if (fontSize > 0)
+                atTick = watch.check();
+        }
+    });
+    QVERIFY(ticks.wait(2000));
+    QVERIFY(watch.armed);
+    QCOMPARE(atTick, QString());
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(watch.check(), QString());
+    QVERIFY2(item()->size() != before, "the change did not reach the item");
+    ticks.clear();
+    QTRY_VERIFY(ticks.count() >= 2);
+    QVERIFY2(watch.frames > 0, "nothing was painted");
+    QVERIFY2(watch.fault.isEmpty(), qPrintable(watch.fault));
+}
+
+QTEST_MAIN(TestPreviewLive)
+#include "tst_previewlive.moc"
