@@ -118,11 +118,12 @@ int main(int argc, char **argv)
                  .arg(service));
 
     host.setDockSize(options.dockSize);
-    host.setTheme(options.theme);
+    // Given on the command line: for this run only, the kept choice stays.
+    host.setTheme(options.themeGiven ? options.theme : host.storedTheme(options.theme));
     const QString name = host.plugin()->pluginName();
     for (const auto &preset : qAsConst(options.presets))
         host.store().save(name, preset.first, preset.second);
-    host.start(options.position);
+    host.start(options.positionGiven ? options.position : host.storedPosition(options.position));
     if (options.switchState)
         host.switchPluginState();
 

@@ -21,7 +21,11 @@ namespace {
 const QString dockInterfaceId = QStringLiteral(ModuleInterface_iid);
 const QByteArray dockSchema = QByteArrayLiteral("com.deepin.dde.dock");
 const QString dockSettingsKey = QStringLiteral("pluginSettings");
+const QString positionKey = QStringLiteral("position");
+const QString themeKey = QStringLiteral("theme");
 } // namespace
+
+const QString PreviewHost::ownGroup = QStringLiteral("nimbet-preview");
 
 PreviewHost::PreviewHost(const QString &storeFile, QObject *parent)
     : QObject(parent)
@@ -118,6 +122,29 @@ void PreviewHost::setTheme(DGuiApplicationHelper::ColorType type)
     applyTheme();
 }
 
+void PreviewHost::chooseTheme(DGuiApplicationHelper::ColorType type)
+{
+    setTheme(type);
+    pluginStore.save(ownGroup, themeKey, PreviewOptions::themeName(type));
+}
+
+Dock::Position PreviewHost::storedPosition(Dock::Position fallback)
+{
+    Dock::Position position = fallback;
+    // A value this version cannot read is left as it is and not used.
+    PreviewOptions::positionFromName(
+        pluginStore.value(ownGroup, positionKey, QVariant()).toString(), &position);
+    return position;
+}
+
+DGuiApplicationHelper::ColorType PreviewHost::storedTheme(DGuiApplicationHelper::ColorType fallback)
+{
+    DGuiApplicationHelper::ColorType type = fallback;
+    PreviewOptions::themeFromName(pluginStore.value(ownGroup, themeKey, QVariant()).toString(),
+                                  &type);
+    return type;
+}
+
 void PreviewHost::applyTheme()
 {
     const Colours colours = coloursFor(DGuiApplicationHelper::instance()->themeType());
@@ -141,6 +168,7 @@ void PreviewHost::setPosition(Dock::Position position)
 {
     if (position == dockPosition)
         return;
+    pluginStore.save(ownGroup, positionKey, PreviewOptions::positionName(position));
     dockPosition = position;
     hideTooltip();
     qApp->setProperty("Position", QVariant::fromValue(position));
@@ -283,7 +311,7 @@ std::unique_ptr<QMenu> PreviewHost::createHostMenu()
         action->setCheckable(true);
         action->setChecked(type == current);
         themeGroup->addAction(action);
-        connect(action, &QAction::triggered, this, [this, type] { setTheme(type); });
+        connect(action, &QAction::triggered, this, [this, type] { chooseTheme(type); });
     }
 
     menu->addSeparator();

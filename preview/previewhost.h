@@ -69,14 +69,26 @@ public:
     PluginStore &store() { return pluginStore; }
 
     void setDockSize(int pixels);
+    // For this run only (--theme); the host menu's choice is kept for the
+    // next run as well.
     void setTheme(Dtk::Gui::DGuiApplicationHelper::ColorType type);
+    void chooseTheme(Dtk::Gui::DGuiApplicationHelper::ColorType type);
     static Colours coloursFor(Dtk::Gui::DGuiApplicationHelper::ColorType type);
 
     // Publishes the position, initialises the plug-in and shows the strip.
     void start(Dock::Position position);
 
     Dock::Position position() const { return dockPosition; }
+    // Moves the strip, as the host menu and dragging the handle do, and
+    // keeps the edge for the next run.
     void setPosition(Dock::Position position);
+
+    // Where the user left the strip and the theme they chose, kept in the
+    // store beside the plug-in's values, in a group of the preview's own.
+    static const QString ownGroup;
+    Dock::Position storedPosition(Dock::Position fallback);
+    Dtk::Gui::DGuiApplicationHelper::ColorType
+    storedTheme(Dtk::Gui::DGuiApplicationHelper::ColorType fallback);
     void switchPluginState();
 
     bool isItemShown(const QString &key) const;

@@ -49,6 +49,7 @@ private slots:
     void rightClickOpensMenus();
     void theme_data();
     void theme();
+    void choicesKeptForNextRun();
     void snapshot();
     void unloadingDeletesWidgetsFirst();
     void refusesOtherPlugins();
@@ -453,6 +454,41 @@ void TestPreviewHost::theme()
     QVERIFY2(dark ? background < 100 : background > 160, qPrintable(QString::number(background)));
     QVERIFY2(qAbs(text - background) > 150,
              qPrintable(QStringLiteral("%1 on %2").arg(text).arg(background)));
+}
+
+void TestPreviewHost::choicesKeptForNextRun()
+{
+    QVERIFY(startHost(Dock::Bottom));
+    // Told for this run only: nothing is kept.
+    host->setTheme(DGuiApplicationHelper::LightType);
+    QCOMPARE(host->storedTheme(DGuiApplicationHelper::UnknownType),
+             DGuiApplicationHelper::UnknownType);
+    QCOMPARE(host->storedPosition(Dock::Top), Dock::Top);
+
+    std::unique_ptr<QMenu> menu = host->createHostMenu();
+    hostAction(menu.get(), QStringLiteral("position-right"))->trigger();
+    hostAction(menu.get(), QStringLiteral("theme-dark"))->trigger();
+    host.reset();
+
+    // A new host on the same store: the choices, and the plug-in's values
+    // beside them, untouched by each other.
+    host = std::make_unique<PreviewHost>(dir->filePath(QStringLiteral("dock.conf")));
+    QCOMPARE(host->storedPosition(Dock::Bottom), Dock::Right);
+    QCOMPARE(host->storedTheme(DGuiApplicationHelper::UnknownType),
+             DGuiApplicationHelper::DarkType);
+    QCOMPARE(recorded(QStringLiteral("positionChanged")).toInt(), int(Dock::Right));
+    QVERIFY(!recorded(QStringLiteral("position")).isValid());
+
+    // Dragging the strip to another edge is kept as well; a value this
+    // version cannot read gives way to the fallback.
+    host.reset();
+    QVERIFY(startHost(Dock::Bottom));
+    emit host->strip()->moveRequested(Dock::Top);
+    QCOMPARE(host->storedPosition(Dock::Bottom), Dock::Top);
+    host->store().save(PreviewHost::ownGroup, QStringLiteral("position"), QStringLiteral("middle"));
+    host->store().save(PreviewHost::ownGroup, QStringLiteral("theme"), 7);
+    QCOMPARE(host->storedPosition(Dock::Left), Dock::Left);
+    QCOMPARE(host->storedTheme(DGuiApplicationHelper::LightType), DGuiApplicationHelper::LightType);
 }
 
 void TestPreviewHost::snapshot()

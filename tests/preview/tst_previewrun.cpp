@@ -19,6 +19,8 @@ private slots:
 
     void storePersistsAcrossRuns_data();
     void storePersistsAcrossRuns();
+    void keptPositionAndTheme_data();
+    void keptPositionAndTheme();
     void presetsReachPluginBeforeInit_data();
     void presetsReachPluginBeforeInit();
     void screenshotOfStrip_data();
@@ -101,6 +103,55 @@ void TestPreviewRun::storePersistsAcrossRuns()
     QCOMPARE(
         QSettings(store, QSettings::IniFormat).value(QStringLiteral("nimbet/enable")).toString(),
         QStringLiteral("true"));
+}
+
+void TestPreviewRun::keptPositionAndTheme_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("position"); // that the plug-in saw: 0 top, 3 left
+    QTest::addColumn<bool>("dark");
+
+    // The store keeps left and dark from an earlier run.
+    QTest::newRow("as kept") << QStringList() << 3 << true;
+    QTest::newRow("--position for one run")
+        << QStringList { QStringLiteral("--position"), QStringLiteral("top") } << 0 << true;
+    QTest::newRow("--theme for one run")
+        << QStringList { QStringLiteral("--theme"), QStringLiteral("light") } << 3 << false;
+}
+
+void TestPreviewRun::keptPositionAndTheme()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, position);
+    QFETCH(bool, dark);
+
+    const QString store = path(QStringLiteral("dock.conf"));
+    {
+        QSettings kept(store, QSettings::IniFormat);
+        kept.setValue(QStringLiteral("nimbet-preview/position"), QStringLiteral("left"));
+        kept.setValue(QStringLiteral("nimbet-preview/theme"), QStringLiteral("dark"));
+    }
+    const QStringList common { QStringLiteral("--plugin"),     QStringLiteral(FAKE_PLUGIN),
+                               QStringLiteral("--store"),      store,
+                               QStringLiteral("--screenshot"), path(QStringLiteral("shot.png")),
+                               QStringLiteral("--delay"),      QStringLiteral("50") };
+    // Twice: what a run was told on its command line is not kept.
+    for (int run = 0; run < 2; ++run) {
+        const PreviewRun shot = runPreview(common + (run == 0 ? arguments : QStringList()),
+                                           environment(QStringLiteral("offscreen")));
+        QVERIFY2(shot.exitCode == 0, qPrintable(shot.describe()));
+        const QSettings values(store, QSettings::IniFormat);
+        QCOMPARE(values.value(QStringLiteral("fake/seenPosition")).toInt(),
+                 run == 0 ? position : 3);
+        const QImage image = shot.image();
+        QCOMPARE(image.height() > image.width(), run > 0 || position == 3);
+        const int grey = qGray(image.pixel(1, image.height() / 2));
+        QVERIFY2(run == 0 && !dark ? grey > 160 : grey < 100, qPrintable(QString::number(grey)));
+        QCOMPARE(values.value(QStringLiteral("nimbet-preview/position")).toString(),
+                 QStringLiteral("left"));
+        QCOMPARE(values.value(QStringLiteral("nimbet-preview/theme")).toString(),
+                 QStringLiteral("dark"));
+    }
 }
 
 void TestPreviewRun::presetsReachPluginBeforeInit_data()
