@@ -32,6 +32,7 @@ PreviewHost::PreviewHost(const QString &storeFile, QObject *parent)
     , pluginStore(storeFile)
     , dockStrip(std::make_unique<DockStrip>())
     , popup(std::make_unique<TooltipPopup>())
+    , startPalette(QApplication::palette())
 {
     hoverTimer.setSingleShot(true);
     hoverTimer.setInterval(hoverDelayMs);
@@ -56,6 +57,8 @@ PreviewHost::~PreviewHost()
     delete pluginObject.data();
     pluginItem = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (QApplication::palette() != startPalette)
+        QApplication::setPalette(startPalette);
 }
 
 bool PreviewHost::load(const QString &file, QString *error)
@@ -147,7 +150,17 @@ DGuiApplicationHelper::ColorType PreviewHost::storedTheme(DGuiApplicationHelper:
 
 void PreviewHost::applyTheme()
 {
-    const Colours colours = coloursFor(DGuiApplicationHelper::instance()->themeType());
+    DGuiApplicationHelper *helper = DGuiApplicationHelper::instance();
+    // The preview's menus and the plug-in's dialogs take the application's
+    // palette, which outside a Deepin desktop DTK leaves as it is: give them
+    // the chosen type's own, as that desktop does, or the one Qt started with
+    // when following the system.
+    const QPalette palette = helper->paletteType() == DGuiApplicationHelper::UnknownType
+        ? startPalette
+        : QPalette(DGuiApplicationHelper::standardPalette(helper->paletteType()));
+    if (QApplication::palette() != palette)
+        QApplication::setPalette(palette);
+    const Colours colours = coloursFor(helper->themeType());
     dockStrip->setColours(colours.background, colours.handle);
     popup->setColours(colours.tipBackground, colours.tipBorder, colours.tipText);
 }

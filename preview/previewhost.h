@@ -17,6 +17,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPalette>
 #include <QPointer>
 #include <QRect>
 #include <QTimer>
@@ -142,6 +143,7 @@ private:
     PluginStore pluginStore;
     std::unique_ptr<DockStrip> dockStrip;
     std::unique_ptr<TooltipPopup> popup;
+    QPalette startPalette;
     QTimer hoverTimer;
     QString hoverKey;
     Dock::Position dockPosition = Dock::Bottom;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QGSettings>
 #include <QMenu>
 #include <QMouseEvent>
@@ -430,6 +431,7 @@ void TestPreviewHost::theme()
     QFETCH(QString, action);
     QFETCH(int, type);
 
+    const QPalette systemPalette = QApplication::palette();
     QVERIFY(startHost());
     // Start from the other theme, so that the switch has to change something.
     host->setTheme(type == DGuiApplicationHelper::DarkType ? DGuiApplicationHelper::LightType
@@ -454,6 +456,25 @@ void TestPreviewHost::theme()
     QVERIFY2(dark ? background < 100 : background > 160, qPrintable(QString::number(background)));
     QVERIFY2(qAbs(text - background) > 150,
              qPrintable(QStringLiteral("%1 on %2").arg(text).arg(background)));
+
+    // Menus and dialogs, the host's and the plug-in's, take the
+    // application's palette: it is the theme's, text standing out on it.
+    const QPalette palette = QApplication::palette();
+    const int window = qGray(palette.color(QPalette::Window).rgb());
+    QVERIFY2(dark ? window < 100 : window > 160, qPrintable(QString::number(window)));
+    QVERIFY(qAbs(qGray(palette.color(QPalette::WindowText).rgb()) - window) > 120);
+    QVERIFY(qAbs(qGray(palette.color(QPalette::Text).rgb())
+                 - qGray(palette.color(QPalette::Base).rgb()))
+            > 120);
+    QDialog dialog;
+    QCOMPARE(dialog.palette().color(QPalette::Window), palette.color(QPalette::Window));
+    const QImage drawnMenu = menu->grab().toImage();
+    QVERIFY2(dark == (qGray(drawnMenu.pixel(drawnMenu.width() / 2, drawnMenu.height() - 2)) < 100),
+             qPrintable(QString::number(qGray(drawnMenu.pixel(drawnMenu.width() / 2, 1)))));
+
+    // Following the system again gives back the palette Qt started with.
+    hostAction(host->createHostMenu().get(), QStringLiteral("theme-system"))->trigger();
+    QCOMPARE(QApplication::palette(), systemPalette);
 }
 
 void TestPreviewHost::choicesKeptForNextRun()

@@ -123,6 +123,8 @@ private slots:
 
     void followsItemAtOnce_data();
     void followsItemAtOnce();
+    void dialogsFollowTheme_data();
+    void dialogsFollowTheme();
 
 private:
     bool startHost(const QVariantMap &presets, Dock::Position position);
@@ -254,6 +256,37 @@ void TestPreviewLive::followsItemAtOnce()
     QTRY_VERIFY(ticks.count() >= 2);
     QVERIFY2(watch.frames > 0, "nothing was painted");
     QVERIFY2(watch.fault.isEmpty(), qPrintable(watch.fault));
+}
+
+void TestPreviewLive::dialogsFollowTheme_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("menuId");
+    QTest::newRow("dark, settings")
+        << int(DGuiApplicationHelper::DarkType) << QStringLiteral("setting");
+    QTest::newRow("dark, about") << int(DGuiApplicationHelper::DarkType) << QStringLiteral("about");
+    QTest::newRow("light, settings")
+        << int(DGuiApplicationHelper::LightType) << QStringLiteral("setting");
+}
+
+void TestPreviewLive::dialogsFollowTheme()
+{
+    QFETCH(int, type);
+    QFETCH(QString, menuId);
+
+    QVERIFY(startHost({}, Dock::Bottom));
+    // From the other theme, so that the switch has to change something.
+    const bool dark = type == DGuiApplicationHelper::DarkType;
+    host->setTheme(dark ? DGuiApplicationHelper::LightType : DGuiApplicationHelper::DarkType);
+    host->chooseTheme(DGuiApplicationHelper::ColorType(type));
+    host->plugin()->invokedMenuItem(itemKey, menuId, false);
+    auto *dialog = item()->findChild<QDialog *>();
+    QVERIFY(dialog && dialog->isVisible());
+    const QImage drawn = dialog->grab().toImage();
+    // A corner of the dialog's own background, away from its controls.
+    const int grey = qGray(drawn.pixel(2, drawn.height() - 3));
+    QVERIFY2(dark ? grey < 100 : grey > 160, qPrintable(QString::number(grey)));
+    dialog->close();
 }
 
 QTEST_MAIN(TestPreviewLive)
