@@ -105,6 +105,11 @@ QJsonObject PreviewHost::pluginMetaData() const
     return loader ? loader->metaData().value(QStringLiteral("MetaData")).toObject() : QJsonObject();
 }
 
+bool PreviewHost::setProcRoot(const QString &root)
+{
+    return pluginObject && pluginObject->setProperty("procRoot", root);
+}
+
 void PreviewHost::setDockSize(int pixels)
 {
     dockStrip->setThickness(pixels);

@@ -69,6 +69,10 @@ public:
 
     PluginStore &store() { return pluginStore; }
 
+    // Points the plug-in's sampler at another folder laid out like /proc;
+    // false when the plug-in has no such seam.
+    bool setProcRoot(const QString &root);
+
     void setDockSize(int pixels);
     // For this run only (--theme); the host menu's choice is kept for the
     // next run as well.

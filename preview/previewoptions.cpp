@@ -134,6 +134,18 @@ PreviewOptions::Outcome PreviewOptions::parse(const QStringList &arguments, Prev
         { QStringLiteral("switch-state"),
           QStringLiteral("Switch the plug-in off or on once after it started, as the host menu "
                          "does.") },
+        { QStringLiteral("record"),
+          QStringLiteral("Copy /proc/stat, /proc/meminfo and /proc/net/dev into a numbered "
+                         "folder in this folder at each tick of the plug-in."),
+          QStringLiteral("folder") },
+        { QStringLiteral("seconds"),
+          QStringLiteral("With --record: stop and exit after this long (default: record until "
+                         "the preview is closed)."),
+          QStringLiteral("count") },
+        { QStringLiteral("replay"),
+          QStringLiteral("Feed the plug-in a recording made with --record, one snapshot per "
+                         "tick, round and round, instead of this machine's figures."),
+          QStringLiteral("folder") },
         { QStringLiteral("screenshot"),
           QStringLiteral("Render the strip to this PNG file, print what was drawn where, and "
                          "exit."),
@@ -227,6 +239,28 @@ PreviewOptions::Outcome PreviewOptions::parse(const QStringList &arguments, Prev
         result.ticks = 0;
     if (result.delayMs < 0)
         result.delayMs = 0;
+
+    result.recordPath = parser.value(QStringLiteral("record"));
+    result.replayPath = parser.value(QStringLiteral("replay"));
+    for (const char *name : { "record", "replay" }) {
+        if (parser.isSet(QString::fromLatin1(name))
+            && parser.value(QString::fromLatin1(name)).isEmpty()) {
+            *message = QStringLiteral("--%1 needs a folder").arg(QLatin1String(name));
+            return Outcome::Error;
+        }
+    }
+    if (!readCount(parser, QStringLiteral("seconds"), 1, 86400, &result.recordSeconds, message))
+        return Outcome::Error;
+    if (parser.isSet(QStringLiteral("seconds")) && !result.records()) {
+        *message = QStringLiteral("--seconds only goes with --record");
+        return Outcome::Error;
+    }
+    // Recording a replay would copy this machine's files beside figures
+    // that are not this machine's.
+    if (result.records() && (result.replays() || result.takesScreenshot())) {
+        *message = QStringLiteral("--record goes with neither --replay nor --screenshot");
+        return Outcome::Error;
+    }
 
     *options = result;
     return Outcome::Run;

@@ -51,7 +51,13 @@ public:
     int timeoutMs = 30000;
     bool withTooltip = false;
 
+    QString recordPath;
+    int recordSeconds = 0; // 0: until the preview is closed
+    QString replayPath;
+
     bool takesScreenshot() const { return !screenshotPath.isEmpty(); }
+    bool records() const { return !recordPath.isEmpty(); }
+    bool replays() const { return !replayPath.isEmpty(); }
 };
 
 #endif // PREVIEWOPTIONS_H

@@ -5,7 +5,9 @@
 #include "itemslot.h"
 #include "pluginsiteminterface.h"
 #include "previewhost.h"
+#include "proctrace.h"
 #include "tooltippopup.h"
+#include "tracerecorder.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -52,6 +54,7 @@ private slots:
     void theme();
     void choicesKeptForNextRun();
     void snapshot();
+    void recordsOneSnapshotPerTick();
     void unloadingDeletesWidgetsFirst();
     void refusesOtherPlugins();
     void detachesDockSettings();
@@ -545,6 +548,62 @@ void TestPreviewHost::snapshot()
     shot = host->snapshot();
     QVERIFY(shot.items.isEmpty());
     QCOMPARE(shot.hiddenItems, QStringList { QStringLiteral("fake") });
+}
+
+void TestPreviewHost::recordsOneSnapshotPerTick()
+{
+    // A /proc whose files say which tick they were written for.
+    QTemporaryDir source;
+    QVERIFY(source.isValid() && QDir(source.path()).mkdir(QStringLiteral("net")));
+    int tick = 0;
+    const auto content = [](const QString &name, int tick) {
+        return QStringLiteral("%1 at tick %2\n").arg(name).arg(tick).toLatin1()
+            + QByteArray(tick * 100, char(tick));
+    };
+    const auto fill = [&] {
+        for (const QString &name : ProcTrace::files()) {
+            QFile file(QDir(source.path()).filePath(name));
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write(content(name, tick));
+        }
+    };
+    fill();
+
+    QVERIFY(startHost(Dock::Bottom, { { QStringLiteral("interval"), 40 } }));
+    const QString trace = dir->filePath(QStringLiteral("trace"));
+    TraceRecorder recorder(trace, source.path());
+    QString error;
+    QVERIFY2(recorder.begin(&error), qPrintable(error));
+    recorder.attach(host.get());
+    // After the recorder has copied a tick's files, the next tick's are laid.
+    connect(host.get(), &PreviewHost::itemUpdated, this, [&] {
+        ++tick;
+        fill();
+    });
+    QSignalSpy failures(&recorder, &TraceRecorder::failed);
+    QTRY_VERIFY(recorder.count() >= 6);
+    host.reset();
+    recorder.finish();
+    QVERIFY(failures.isEmpty());
+
+    const QStringList snapshots = ProcTrace::snapshots(trace);
+    QCOMPARE(snapshots.size(), recorder.count());
+    for (int index = 0; index < snapshots.size(); ++index) {
+        QCOMPARE(QFileInfo(snapshots[index]).fileName(), ProcTrace::snapshotName(index));
+        for (const QString &name : ProcTrace::files()) {
+            QFile file(QDir(snapshots[index]).filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), content(name, index));
+        }
+    }
+    // The ticks came every 40 ms, give or take a coarse timer's few per cent.
+    QVERIFY2(qAbs(ProcTrace::interval(trace) - 40) <= 10,
+             qPrintable(QString::number(ProcTrace::interval(trace))));
+
+    // A second recording into the same folder would mix with the first.
+    TraceRecorder again(trace, source.path());
+    QVERIFY(!again.begin(&error));
+    QVERIFY2(error.contains(QStringLiteral("already holds a recording")), qPrintable(error));
 }
 
 void TestPreviewHost::unloadingDeletesWidgetsFirst()

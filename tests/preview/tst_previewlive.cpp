@@ -7,11 +7,14 @@
 #include "previewhost.h"
 #include "procroot.h"
 #include "tooltippopup.h"
+#include "tracereplay.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -123,6 +126,8 @@ private slots:
 
     void followsItemAtOnce_data();
     void followsItemAtOnce();
+    void replayFeedsSnapshotsInTurn();
+    void replayRefusesBrokenRecordings();
     void dialogsFollowTheme_data();
     void dialogsFollowTheme();
 
@@ -256,6 +261,93 @@ void TestPreviewLive::followsItemAtOnce()
     QTRY_VERIFY(ticks.count() >= 2);
     QVERIFY2(watch.frames > 0, "nothing was painted");
     QVERIFY2(watch.fault.isEmpty(), qPrintable(watch.fault));
+}
+
+namespace {
+
+// Three moments of a machine: processor use since boot 42 %, then 7 % and
+// 10 % over each tick; memory in use 25 %, 50 % and 75 %.
+bool writeTrace(const QString &traceDir)
+{
+    const QByteArray stats[]
+        = { ProcRoot::stat(300, 20, 100, 580), ProcRoot::stat(305, 21, 101, 673),
+            ProcRoot::stat(315, 21, 101, 763) };
+    const quint64 available[] = { 750000, 500000, 250000 };
+    for (int index = 0; index < 3; ++index) {
+        const QDir snapshot(QDir(traceDir).filePath(QStringLiteral("000%1").arg(index)));
+        if (!snapshot.mkpath(QStringLiteral("net")))
+            return false;
+        const QPair<QString, QByteArray> files[] = {
+            { QStringLiteral("stat"), stats[index] },
+            { QStringLiteral("meminfo"), ProcRoot::meminfo(1000000, available[index], 0, 0) },
+            { QStringLiteral("net/dev"), ProcRoot::netDev(1000000 + index * 1000, 5000) },
+        };
+        for (const auto &file : files) {
+            QFile out(snapshot.filePath(file.first));
+            if (!out.open(QIODevice::WriteOnly) || out.write(file.second) != file.second.size())
+                return false;
+        }
+    }
+    return true;
+}
+
+// "CPU 7 MEM 25" from the item's label.
+QString figures(QWidget *item)
+{
+    for (const QLabel *label : item->findChildren<QLabel *>()) {
+        const QRegularExpressionMatch match
+            = QRegularExpression(QStringLiteral("CPU:\\s*(\\d+)%\\nMEM:\\s*(\\d+)%"))
+                  .match(label->text());
+        if (match.hasMatch())
+            return QStringLiteral("CPU %1 MEM %2").arg(match.captured(1), match.captured(2));
+    }
+    return QStringLiteral("no figures");
+}
+
+} // namespace
+
+void TestPreviewLive::replayFeedsSnapshotsInTurn()
+{
+    const QString trace = dir->filePath(QStringLiteral("trace"));
+    QVERIFY(writeTrace(trace));
+    host = std::make_unique<PreviewHost>(dir->filePath(QStringLiteral("dock.conf")));
+    QString error;
+    QVERIFY2(host->load(QStringLiteral(NIMBET_PLUGIN), &error), qPrintable(error));
+    host->store().save(itemKey, QStringLiteral("updateIntervalSpinBox"), 200);
+    TraceReplay replay(trace);
+    QVERIFY2(replay.load(&error), qPrintable(error));
+    QCOMPARE(replay.size(), 3);
+    QVERIFY2(replay.attach(host.get(), &error), qPrintable(error));
+    host->start(Dock::Bottom);
+
+    // Each tick reads the next snapshot; after the last comes the first,
+    // whose counters lie behind: no processor use for that one tick.
+    QStringList seen;
+    connect(host.get(), &PreviewHost::itemUpdated, this, [&] { seen << figures(item()); });
+    QTRY_VERIFY_WITH_TIMEOUT(seen.size() >= 7, 5000);
+    QCOMPARE(seen.mid(0, 7),
+             (QStringList { QStringLiteral("CPU 42 MEM 25"), QStringLiteral("CPU 7 MEM 50"),
+                            QStringLiteral("CPU 10 MEM 75"), QStringLiteral("CPU 0 MEM 25"),
+                            QStringLiteral("CPU 7 MEM 50"), QStringLiteral("CPU 10 MEM 75"),
+                            QStringLiteral("CPU 0 MEM 25") }));
+    // The plug-in reads only the snapshots, never this machine's /proc.
+    QCOMPARE(pluginObject()->property("procRoot").toString(), replay.current());
+    QVERIFY(replay.current().startsWith(QFileInfo(trace).absoluteFilePath()));
+}
+
+void TestPreviewLive::replayRefusesBrokenRecordings()
+{
+    const QString trace = dir->filePath(QStringLiteral("trace"));
+    QString error;
+    TraceReplay none(trace);
+    QVERIFY(!none.load(&error));
+    QVERIFY2(error.contains(QStringLiteral("holds no recording")), qPrintable(error));
+
+    QVERIFY(writeTrace(trace));
+    QVERIFY(QFile::remove(QDir(trace).filePath(QStringLiteral("0001/net/dev"))));
+    TraceReplay broken(trace);
+    QVERIFY(!broken.load(&error));
+    QVERIFY2(error.contains(QStringLiteral("0001 has no net/dev")), qPrintable(error));
 }
 
 void TestPreviewLive::dialogsFollowTheme_data()

@@ -27,6 +27,7 @@ private slots:
     void screenshotOfStrip();
     void screenshotWithTooltip_data();
     void screenshotWithTooltip();
+    void recordThenReplay();
     void ticksWaitForItemUpdates();
     void ticksGiveUp();
     void refusals_data();
@@ -275,6 +276,59 @@ void TestPreviewRun::screenshotWithTooltip()
              between.width() * between.height());
 }
 
+void TestPreviewRun::recordThenReplay()
+{
+    // This machine's own files, a tick every 200 ms for two seconds.
+    const QString trace = path(QStringLiteral("trace"));
+    const QString store = path(QStringLiteral("dock.conf"));
+    PreviewRun run = runPreview(
+        { QStringLiteral("--plugin"), QStringLiteral(NIMBET_PLUGIN), QStringLiteral("--store"),
+          store, QStringLiteral("--set"), QStringLiteral("updateIntervalSpinBox=200"),
+          QStringLiteral("--record"), trace, QStringLiteral("--seconds"), QStringLiteral("2") },
+        environment(QStringLiteral("offscreen")));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
+    const QStringList snapshots = QDir(trace).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QVERIFY2(snapshots.size() >= 4 && snapshots.size() <= 11, qPrintable(snapshots.join(' ')));
+    QVERIFY2(run.errors.contains(QStringLiteral("recorded %1 snapshots").arg(snapshots.size())),
+             qPrintable(run.errors));
+    for (int index = 0; index < snapshots.size(); ++index) {
+        QCOMPARE(snapshots[index], QStringLiteral("%1").arg(index, 4, 10, QLatin1Char('0')));
+        const QDir snapshot(QDir(trace).filePath(snapshots[index]));
+        QFile stat(snapshot.filePath(QStringLiteral("stat")));
+        QVERIFY(stat.open(QIODevice::ReadOnly));
+        QVERIFY(stat.readLine().startsWith("cpu "));
+        QFile net(snapshot.filePath(QStringLiteral("net/dev")));
+        QVERIFY(net.open(QIODevice::ReadOnly));
+        QVERIFY(net.readAll().contains("lo:"));
+        // What does not change while the machine runs is copied as it is.
+        QFile meminfo(snapshot.filePath(QStringLiteral("meminfo")));
+        QFile live(QStringLiteral("/proc/meminfo"));
+        QVERIFY(meminfo.open(QIODevice::ReadOnly) && live.open(QIODevice::ReadOnly));
+        QCOMPARE(meminfo.readLine(), live.readLine());
+    }
+    QFile interval(QDir(trace).filePath(QStringLiteral("interval-ms")));
+    QVERIFY(interval.open(QIODevice::ReadOnly));
+    const QByteArray spacing = interval.readAll();
+    QVERIFY2(spacing.endsWith('\n') && qAbs(spacing.trimmed().toInt() - 200) <= 20,
+             spacing.constData());
+
+    // Replayed into a screenshot; a second recording into it is refused.
+    run = runPreview({ QStringLiteral("--plugin"), QStringLiteral(NIMBET_PLUGIN),
+                       QStringLiteral("--store"), store, QStringLiteral("--replay"), trace,
+                       QStringLiteral("--screenshot"), path(QStringLiteral("replay.png")),
+                       QStringLiteral("--ticks"), QString::number(snapshots.size() + 2) },
+                     environment(QStringLiteral("offscreen")));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
+    QVERIFY(run.rects.contains(QStringLiteral("item nimbet")));
+    run = runPreview({ QStringLiteral("--plugin"), QStringLiteral(NIMBET_PLUGIN),
+                       QStringLiteral("--store"), store, QStringLiteral("--record"), trace,
+                       QStringLiteral("--seconds"), QStringLiteral("1") },
+                     environment(QStringLiteral("offscreen")));
+    QVERIFY2(run.exitCode == 1, qPrintable(run.describe()));
+    QVERIFY2(run.errors.contains(QStringLiteral("already holds a recording")),
+             qPrintable(run.errors));
+}
+
 void TestPreviewRun::ticksWaitForItemUpdates()
 {
     // The stand-in widens its item by 3 before each update it asks for.
@@ -322,6 +376,10 @@ void TestPreviewRun::refusals_data()
     QTest::newRow("bad option") << QStringList { QStringLiteral("--position"),
                                                  QStringLiteral("middle") }
                                 << 2 << QStringLiteral("middle");
+    QTest::newRow("replay of a folder without a recording")
+        << QStringList { QStringLiteral("--plugin"), QStringLiteral(FAKE_PLUGIN),
+                         QStringLiteral("--replay"), QStringLiteral("/nonexistent") }
+        << 1 << QStringLiteral("holds no recording");
     QTest::newRow("screenshot that cannot be written")
         << QStringList { QStringLiteral("--plugin"),     QStringLiteral(FAKE_PLUGIN),
                          QStringLiteral("--screenshot"), QStringLiteral(FAKE_PLUGIN "/x.png"),
