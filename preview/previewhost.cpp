@@ -423,9 +423,11 @@ void PreviewHost::itemUpdate(PluginsItemInterface *const itemInter, const QStrin
 {
     Q_UNUSED(itemInter);
     if (ItemSlot *slot = dockStrip->findSlot(itemKey)) {
+        // Most ticks change only what the item shows: the strip is laid out
+        // again only for a new size, and only the item is drawn again.
+        dockStrip->followItems();
         if (QWidget *widget = slot->itemWidget())
             widget->update();
-        relayout();
     }
     emit itemUpdated(itemKey);
 }

@@ -15,6 +15,7 @@
 #include <QGSettings>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
@@ -42,6 +43,8 @@ private slots:
     void enableSwitch();
     void switchRefusedWhenNotAllowed();
     void itemUpdateRelayouts();
+    void itemUpdateRedrawsOnlyTheItem_data();
+    void itemUpdateRedrawsOnlyTheItem();
     void tooltipBesideItem_data();
     void tooltipBesideItem();
     void hoverShowsTooltip();
@@ -258,6 +261,76 @@ void TestPreviewHost::itemUpdateRelayouts()
     const QRect available = host->strip()->screen()->availableGeometry();
     QCOMPARE(host->strip()->geometry(),
              DockStrip::placement(available, Dock::Bottom, host->strip()->size()));
+}
+
+namespace {
+
+// Paint events of the strip that reach beyond one rectangle.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(const QRect &allowed)
+        : allowed(allowed)
+    { }
+
+    int paints = 0;
+    QRegion beyond;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            beyond += static_cast<QPaintEvent *>(event)->region() - QRegion(allowed);
+        }
+        return false;
+    }
+
+private:
+    QRect allowed;
+};
+
+} // namespace
+
+void TestPreviewHost::itemUpdateRedrawsOnlyTheItem_data()
+{
+    QTest::addColumn<int>("growBy");
+    QTest::newRow("same size") << 0;
+    QTest::newRow("growing") << 2;
+}
+
+void TestPreviewHost::itemUpdateRedrawsOnlyTheItem()
+{
+    QFETCH(int, growBy);
+
+    QVERIFY(
+        startHost(Dock::Bottom,
+                  { { QStringLiteral("growBy"), growBy }, { QStringLiteral("interval"), 30 } }));
+    QTest::qWait(50); // the first frames, of the whole strip
+    QWidget *item = fakeSlot()->itemWidget();
+    PaintWatch watch(QRect(item->mapTo(host->strip(), QPoint(0, 0)), item->size()));
+    host->strip()->installEventFilter(&watch);
+    QSignalSpy layouts(host->strip(), &DockStrip::laidOut);
+    QSignalSpy updates(host.get(), &PreviewHost::itemUpdated);
+    const int startWidth = item->width();
+    QTRY_VERIFY(updates.count() >= 8);
+    QTest::qWait(40);
+    host->strip()->removeEventFilter(&watch);
+
+    if (growBy == 0) {
+        // Nothing laid out again; only the item drawn, once per update at most.
+        QCOMPARE(layouts.count(), 0);
+        QVERIFY2(watch.paints > 0, "the item was not redrawn");
+        QVERIFY2(watch.paints <= updates.count(), qPrintable(QString::number(watch.paints)));
+        QVERIFY2(
+            watch.beyond.isEmpty(),
+            qPrintable(
+                QStringLiteral("%1 rectangles beyond the item").arg(watch.beyond.rectCount())));
+    } else {
+        // A new size at every update: laid out at every update, at once.
+        QVERIFY(layouts.count() >= updates.count());
+        QCOMPARE(item->width(), startWidth + growBy * updates.count());
+    }
 }
 
 void TestPreviewHost::tooltipBesideItem_data()

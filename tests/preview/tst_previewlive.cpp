@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -22,6 +23,7 @@
 #include <QWidgetItem>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using Dtk::Gui::DGuiApplicationHelper;
@@ -126,6 +128,8 @@ private slots:
 
     void followsItemAtOnce_data();
     void followsItemAtOnce();
+    void ticksRedrawOnlyTheItem_data();
+    void ticksRedrawOnlyTheItem();
     void replayFeedsSnapshotsInTurn();
     void replayRefusesBrokenRecordings();
     void dialogsFollowTheme_data();
@@ -261,6 +265,59 @@ void TestPreviewLive::followsItemAtOnce()
     QTRY_VERIFY(ticks.count() >= 2);
     QVERIFY2(watch.frames > 0, "nothing was painted");
     QVERIFY2(watch.fault.isEmpty(), qPrintable(watch.fault));
+}
+
+void TestPreviewLive::ticksRedrawOnlyTheItem_data()
+{
+    QTest::addColumn<bool>("charts");
+    QTest::newRow("text") << false;
+    QTest::newRow("charts") << true;
+}
+
+void TestPreviewLive::ticksRedrawOnlyTheItem()
+{
+    QFETCH(bool, charts);
+
+    // The same counters at every tick: the item keeps its size.
+    QVERIFY(startHost({ { QStringLiteral("chartModeCheckBox"), charts ? 1 : 0 },
+                        { QStringLiteral("updateIntervalSpinBox"), 200 } },
+                      Dock::Bottom));
+    QSignalSpy ticks(host.get(), &PreviewHost::itemUpdated);
+    QVERIFY(ticks.wait(2000));
+    QVERIFY(ticks.wait(2000));
+    QTest::qWait(20);
+    const QRect itemRect(item()->mapTo(host->strip(), QPoint(0, 0)), item()->size());
+    int paints = 0;
+    QRegion beyond;
+    struct Filter : QObject
+    {
+        std::function<void(QPaintEvent *)> seen;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                seen(static_cast<QPaintEvent *>(event));
+            return false;
+        }
+    } filter;
+    filter.seen = [&](QPaintEvent *event) {
+        ++paints;
+        beyond += event->region() - QRegion(itemRect);
+    };
+    host->strip()->installEventFilter(&filter);
+    QSignalSpy layouts(host->strip(), &DockStrip::laidOut);
+    ticks.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 5, 3000);
+    QTest::qWait(20);
+    host->strip()->removeEventFilter(&filter);
+
+    QCOMPARE(layouts.count(), 0);
+    QVERIFY2(paints > 0, "the item was not redrawn");
+    QVERIFY2(beyond.isEmpty(),
+             qPrintable(QStringLiteral("drawn beyond the item: %1,%2 %3x%4")
+                            .arg(beyond.boundingRect().x())
+                            .arg(beyond.boundingRect().y())
+                            .arg(beyond.boundingRect().width())
+                            .arg(beyond.boundingRect().height())));
 }
 
 namespace {
