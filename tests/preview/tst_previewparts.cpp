@@ -551,12 +551,13 @@ void TestPreviewParts::traceSnapshotsByNumber()
 
 void TestPreviewParts::traceCopiesByteForByte_data()
 {
+    static const char binary[] = "MemTotal: 1 kB\0\xff\xfe tail";
     QTest::addColumn<QByteArray>("content");
 
     QTest::newRow("kernel text") << QByteArray("cpu  4705 356 584 3699 23 23 0 0 0 0\n"
                                                "cpu0 1393 280 309 1001 11 4 0 0 0 0\n");
     QTest::newRow("no newline at the end, NUL and high bytes")
-        << QByteArray("MemTotal: 1 kB\0\xff\xfe tail", 24);
+        << QByteArray::fromRawData(binary, sizeof binary - 1);
     QTest::newRow("empty") << QByteArray();
     // Larger than one read: a machine with many processors has a long stat.
     QByteArray many;
