@@ -6,6 +6,7 @@
 #include "pluginsiteminterface.h"
 #include "previewhost.h"
 #include "procroot.h"
+#include "proctrace.h"
 #include "tooltippopup.h"
 #include "tracereplay.h"
 
@@ -23,6 +24,7 @@
 #include <QWidgetItem>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -132,6 +134,7 @@ private slots:
     void ticksRedrawOnlyTheItem();
     void replayFeedsSnapshotsInTurn();
     void replayRefusesBrokenRecordings();
+    void replaysTheRecordingOfTheDocs();
     void dialogsFollowTheme_data();
     void dialogsFollowTheme();
 
@@ -405,6 +408,53 @@ void TestPreviewLive::replayRefusesBrokenRecordings()
     TraceReplay broken(trace);
     QVERIFY(!broken.load(&error));
     QVERIFY2(error.contains(QStringLiteral("0001 has no net/dev")), qPrintable(error));
+}
+
+// The recording the README's pictures are made from, as an end-to-end
+// fixture: memory use as each snapshot's own meminfo gives it, tick by tick.
+void TestPreviewLive::replaysTheRecordingOfTheDocs()
+{
+    const QString trace = QStringLiteral(FIXTURE_DIR "/../../docs/trace");
+    const QStringList snapshots = ProcTrace::snapshots(trace);
+    QVERIFY2(snapshots.size() >= 30, qPrintable(trace));
+    const int ticks = 12;
+    QStringList expected;
+    for (int index = 0; index < ticks; ++index) {
+        QFile file(QDir(snapshots[index]).filePath(QStringLiteral("meminfo")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QMap<QByteArray, double> values;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QList<QByteArray> words = line.simplified().split(' ');
+            if (words.size() >= 2)
+                values.insert(words[0], words[1].toDouble());
+        }
+        const double total = values.value("MemTotal:");
+        const double used = total - values.value("MemAvailable:");
+        QVERIFY(total > 0 && used > 0);
+        expected << QString::number(int(std::floor(used * 100 / total + 0.5)));
+    }
+
+    host = std::make_unique<PreviewHost>(dir->filePath(QStringLiteral("dock.conf")));
+    QString error;
+    QVERIFY2(host->load(QStringLiteral(NIMBET_PLUGIN), &error), qPrintable(error));
+    host->store().save(itemKey, QStringLiteral("updateIntervalSpinBox"), 200);
+    TraceReplay replay(trace);
+    QVERIFY2(replay.load(&error) && replay.attach(host.get(), &error), qPrintable(error));
+    QCOMPARE(replay.size(), snapshots.size());
+    host->start(Dock::Bottom);
+    QStringList memory;
+    QSet<QString> processor;
+    connect(host.get(), &PreviewHost::itemUpdated, this, [&] {
+        const QStringList words = figures(item()).split(QLatin1Char(' '));
+        if (words.size() == 4) {
+            processor.insert(words[1]);
+            memory << words[3];
+        }
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(memory.size() >= ticks, 8000);
+    QCOMPARE(memory.mid(0, ticks), expected);
+    // A machine at work: the load moves.
+    QVERIFY2(processor.size() >= 4, qPrintable(processor.values().join(' ')));
 }
 
 void TestPreviewLive::dialogsFollowTheme_data()
