@@ -60,6 +60,9 @@ ItemSlot *DockStrip::slotFor(const QString &key)
     auto *slot = new ItemSlot(key, this);
     box->insertWidget(itemSlots.size(), slot);
     itemSlots.append(slot);
+    // A hint that changes between the plug-in's itemUpdate calls (children
+    // the item shows a turn later, say) is followed when Qt reports it.
+    connect(slot, &ItemSlot::layoutRequested, this, &DockStrip::followItems);
     return slot;
 }
 
@@ -74,8 +77,23 @@ QRect DockStrip::availableGeometry() const
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
+bool DockStrip::followItems()
+{
+    for (const ItemSlot *slot : qAsConst(itemSlots)) {
+        if (!slot->isHidden() && slot->hintChanged()) {
+            relayout();
+            return true;
+        }
+    }
+    return false;
+}
+
 void DockStrip::relayout()
 {
+    // Laying out activates the items' layouts, which may ask for more.
+    if (layingOut)
+        return;
+    layingOut = true;
     const bool horizontal = Dock::isHorizontal(edge);
     box->setDirection(horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     if (horizontal)
@@ -84,20 +102,33 @@ void DockStrip::relayout()
         box->setContentsMargins(0, endPadding, 0, endPadding);
     handle->setFixedSize(horizontal ? QSize(handleLength, across) : QSize(across, handleLength));
 
-    // An item that resized itself has so far told only its slot's layout;
-    // the strip's layout still holds the slot's old size hint.
+    // Each slot first takes its item's new hint; only then does the strip's
+    // layout ask the slots for theirs. (Asked the other way round, the strip
+    // sized itself to the item's old hint until Qt's posted layout requests
+    // caught up, and the item was drawn clipped.)
     for (ItemSlot *slot : qAsConst(itemSlots)) {
-        slot->layout()->invalidate();
-        slot->updateGeometry();
+        if (!slot->isHidden())
+            slot->takeItemHint();
     }
     box->invalidate();
     const QSize hint = box->sizeHint();
     const QSize size = horizontal ? QSize(hint.width(), across) : QSize(across, hint.height());
+    const bool resized = this->size() != size;
     if (minimumSize() != size || maximumSize() != size)
         setFixedSize(size);
     box->setGeometry(QRect(QPoint(0, 0), size));
+    for (ItemSlot *slot : qAsConst(itemSlots)) {
+        if (!slot->isHidden())
+            slot->placeItem();
+    }
     move(placement(availableGeometry(), edge, size).topLeft());
-    update();
+    // The handle's dots move with the edge; a resized window is repainted
+    // whole by Qt anyway, and moved slots repaint themselves.
+    if (resized || laidOutEdge != edge)
+        update();
+    laidOutEdge = edge;
+    layingOut = false;
+    emit laidOut();
 }
 
 QRect DockStrip::placement(const QRect &available, Dock::Position position, const QSize &size)

@@ -41,6 +41,9 @@ public:
     // Sizes the strip to its visible items and puts it at its edge of the
     // screen, centred along it.
     void relayout();
+    // Relayouts only when an item's size hint changed since the last layout;
+    // returns whether it did.
+    bool followItems();
 
     static QRect placement(const QRect &available, Dock::Position position, const QSize &size);
     static Dock::Position nearestEdge(const QRect &screen, const QPoint &point);
@@ -48,6 +51,8 @@ public:
 signals:
     void hostMenuRequested(const QPoint &globalPos);
     void moveRequested(Dock::Position position);
+    // After every layout, with the items in their new places.
+    void laidOut();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -66,6 +71,8 @@ private:
     QBoxLayout *box;
     QWidget *handle;
     QList<ItemSlot *> itemSlots;
+    Dock::Position laidOutEdge = Dock::Bottom;
+    bool layingOut = false;
     bool pressedOnHandle = false;
     bool dragging = false;
     QPoint pressPos;

@@ -3,6 +3,8 @@
 #include "previewhost.h"
 #include "previewoptions.h"
 #include "screenshotjob.h"
+#include "tracerecorder.h"
+#include "tracereplay.h"
 
 #include <QApplication>
 #include <QDir>
@@ -118,16 +120,56 @@ int main(int argc, char **argv)
                  .arg(service));
 
     host.setDockSize(options.dockSize);
-    host.setTheme(options.theme);
+    // Given on the command line: for this run only, the kept choice stays.
+    host.setTheme(options.themeGiven ? options.theme : host.storedTheme(options.theme));
     const QString name = host.plugin()->pluginName();
     for (const auto &preset : qAsConst(options.presets))
         host.store().save(name, preset.first, preset.second);
-    host.start(options.position);
+    TraceReplay replay(options.replayPath);
+    if (options.replays()) {
+        if (!replay.load(&error) || !replay.attach(&host, &error)) {
+            note(error);
+            return 1;
+        }
+        if (!options.takesScreenshot())
+            note(QStringLiteral("replaying %1 snapshots from %2%3")
+                     .arg(replay.size())
+                     .arg(QDir::toNativeSeparators(options.replayPath),
+                          replay.interval() > 0
+                              ? QStringLiteral(", recorded at one tick every %1 ms (rates are "
+                                               "right at that update interval)")
+                                    .arg(replay.interval())
+                              : QString()));
+    }
+    TraceRecorder recorder(options.recordPath);
+    if (options.records()) {
+        if (!recorder.begin(&error)) {
+            note(error);
+            return 1;
+        }
+        recorder.attach(&host);
+        QObject::connect(&recorder, &TraceRecorder::failed, &app, [&app](const QString &message) {
+            note(message);
+            app.exit(1);
+        });
+        if (options.recordSeconds > 0)
+            QTimer::singleShot(options.recordSeconds * 1000, &app, &QCoreApplication::quit);
+    }
+
+    host.start(options.positionGiven ? options.position : host.storedPosition(options.position));
     if (options.switchState)
         host.switchPluginState();
 
-    if (!options.takesScreenshot())
-        return app.exec();
+    if (!options.takesScreenshot()) {
+        const int code = app.exec();
+        if (options.records()) {
+            recorder.finish();
+            note(QStringLiteral("recorded %1 snapshots into %2")
+                     .arg(recorder.count())
+                     .arg(QDir::toNativeSeparators(recorder.folder())));
+        }
+        return code;
+    }
 
     ScreenshotJob::Request request;
     request.fileName = options.screenshotPath;

@@ -1,6 +1,7 @@
 // The dock's own store of plug-in values: one settings file, one group per
-// plug-in named by its pluginName(), written through at once so that every
-// value survives the run (and a killed one).
+// plug-in named by its pluginName() (and one for the preview's own values),
+// written through at once so that every value survives the run (and a killed
+// one).
 #ifndef PLUGINSTORE_H
 #define PLUGINSTORE_H
 

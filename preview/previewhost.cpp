@@ -21,19 +21,25 @@ namespace {
 const QString dockInterfaceId = QStringLiteral(ModuleInterface_iid);
 const QByteArray dockSchema = QByteArrayLiteral("com.deepin.dde.dock");
 const QString dockSettingsKey = QStringLiteral("pluginSettings");
+const QString positionKey = QStringLiteral("position");
+const QString themeKey = QStringLiteral("theme");
 } // namespace
+
+const QString PreviewHost::ownGroup = QStringLiteral("nimbet-preview");
 
 PreviewHost::PreviewHost(const QString &storeFile, QObject *parent)
     : QObject(parent)
     , pluginStore(storeFile)
     , dockStrip(std::make_unique<DockStrip>())
     , popup(std::make_unique<TooltipPopup>())
+    , startPalette(QApplication::palette())
 {
     hoverTimer.setSingleShot(true);
     hoverTimer.setInterval(hoverDelayMs);
     connect(&hoverTimer, &QTimer::timeout, this, [this] { showTooltip(hoverKey); });
     connect(dockStrip.get(), &DockStrip::hostMenuRequested, this, &PreviewHost::showHostMenu);
     connect(dockStrip.get(), &DockStrip::moveRequested, this, &PreviewHost::setPosition);
+    connect(dockStrip.get(), &DockStrip::laidOut, this, &PreviewHost::followStrip);
     connect(DGuiApplicationHelper::instance(), &DGuiApplicationHelper::themeTypeChanged, this,
             &PreviewHost::applyTheme);
     applyTheme();
@@ -51,6 +57,8 @@ PreviewHost::~PreviewHost()
     delete pluginObject.data();
     pluginItem = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (QApplication::palette() != startPalette)
+        QApplication::setPalette(startPalette);
 }
 
 bool PreviewHost::load(const QString &file, QString *error)
@@ -97,6 +105,11 @@ QJsonObject PreviewHost::pluginMetaData() const
     return loader ? loader->metaData().value(QStringLiteral("MetaData")).toObject() : QJsonObject();
 }
 
+bool PreviewHost::setProcRoot(const QString &root)
+{
+    return pluginObject && pluginObject->setProperty("procRoot", root);
+}
+
 void PreviewHost::setDockSize(int pixels)
 {
     dockStrip->setThickness(pixels);
@@ -117,9 +130,42 @@ void PreviewHost::setTheme(DGuiApplicationHelper::ColorType type)
     applyTheme();
 }
 
+void PreviewHost::chooseTheme(DGuiApplicationHelper::ColorType type)
+{
+    setTheme(type);
+    pluginStore.save(ownGroup, themeKey, PreviewOptions::themeName(type));
+}
+
+Dock::Position PreviewHost::storedPosition(Dock::Position fallback)
+{
+    Dock::Position position = fallback;
+    // A value this version cannot read is left as it is and not used.
+    PreviewOptions::positionFromName(
+        pluginStore.value(ownGroup, positionKey, QVariant()).toString(), &position);
+    return position;
+}
+
+DGuiApplicationHelper::ColorType PreviewHost::storedTheme(DGuiApplicationHelper::ColorType fallback)
+{
+    DGuiApplicationHelper::ColorType type = fallback;
+    PreviewOptions::themeFromName(pluginStore.value(ownGroup, themeKey, QVariant()).toString(),
+                                  &type);
+    return type;
+}
+
 void PreviewHost::applyTheme()
 {
-    const Colours colours = coloursFor(DGuiApplicationHelper::instance()->themeType());
+    DGuiApplicationHelper *helper = DGuiApplicationHelper::instance();
+    // The preview's menus and the plug-in's dialogs take the application's
+    // palette, which outside a Deepin desktop DTK leaves as it is: give them
+    // the chosen type's own, as that desktop does, or the one Qt started with
+    // when following the system.
+    const QPalette palette = helper->paletteType() == DGuiApplicationHelper::UnknownType
+        ? startPalette
+        : QPalette(DGuiApplicationHelper::standardPalette(helper->paletteType()));
+    if (QApplication::palette() != palette)
+        QApplication::setPalette(palette);
+    const Colours colours = coloursFor(helper->themeType());
     dockStrip->setColours(colours.background, colours.handle);
     popup->setColours(colours.tipBackground, colours.tipBorder, colours.tipText);
 }
@@ -140,6 +186,7 @@ void PreviewHost::setPosition(Dock::Position position)
 {
     if (position == dockPosition)
         return;
+    pluginStore.save(ownGroup, positionKey, PreviewOptions::positionName(position));
     dockPosition = position;
     hideTooltip();
     qApp->setProperty("Position", QVariant::fromValue(position));
@@ -157,6 +204,10 @@ void PreviewHost::switchPluginState()
 void PreviewHost::relayout()
 {
     dockStrip->relayout();
+}
+
+void PreviewHost::followStrip()
+{
     if (!popup->isVisible())
         return;
     const ItemSlot *slot = dockStrip->findSlot(popup->key());
@@ -278,7 +329,7 @@ std::unique_ptr<QMenu> PreviewHost::createHostMenu()
         action->setCheckable(true);
         action->setChecked(type == current);
         themeGroup->addAction(action);
-        connect(action, &QAction::triggered, this, [this, type] { setTheme(type); });
+        connect(action, &QAction::triggered, this, [this, type] { chooseTheme(type); });
     }
 
     menu->addSeparator();
@@ -372,9 +423,11 @@ void PreviewHost::itemUpdate(PluginsItemInterface *const itemInter, const QStrin
 {
     Q_UNUSED(itemInter);
     if (ItemSlot *slot = dockStrip->findSlot(itemKey)) {
+        // Most ticks change only what the item shows: the strip is laid out
+        // again only for a new size, and only the item is drawn again.
+        dockStrip->followItems();
         if (QWidget *widget = slot->itemWidget())
             widget->update();
-        relayout();
     }
     emit itemUpdated(itemKey);
 }

@@ -17,6 +17,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPalette>
 #include <QPointer>
 #include <QRect>
 #include <QTimer>
@@ -68,15 +69,31 @@ public:
 
     PluginStore &store() { return pluginStore; }
 
+    // Points the plug-in's sampler at another folder laid out like /proc;
+    // false when the plug-in has no such seam.
+    bool setProcRoot(const QString &root);
+
     void setDockSize(int pixels);
+    // For this run only (--theme); the host menu's choice is kept for the
+    // next run as well.
     void setTheme(Dtk::Gui::DGuiApplicationHelper::ColorType type);
+    void chooseTheme(Dtk::Gui::DGuiApplicationHelper::ColorType type);
     static Colours coloursFor(Dtk::Gui::DGuiApplicationHelper::ColorType type);
 
     // Publishes the position, initialises the plug-in and shows the strip.
     void start(Dock::Position position);
 
     Dock::Position position() const { return dockPosition; }
+    // Moves the strip, as the host menu and dragging the handle do, and
+    // keeps the edge for the next run.
     void setPosition(Dock::Position position);
+
+    // Where the user left the strip and the theme they chose, kept in the
+    // store beside the plug-in's values, in a group of the preview's own.
+    static const QString ownGroup;
+    Dock::Position storedPosition(Dock::Position fallback);
+    Dtk::Gui::DGuiApplicationHelper::ColorType
+    storedTheme(Dtk::Gui::DGuiApplicationHelper::ColorType fallback);
     void switchPluginState();
 
     bool isItemShown(const QString &key) const;
@@ -117,6 +134,8 @@ signals:
 private:
     void applyTheme();
     void relayout();
+    // Keeps the tooltip beside its item after the strip was laid out.
+    void followStrip();
     void hoverStarted(const QString &key);
     void hoverEnded(const QString &key);
     void showItemMenu(const QString &key, const QPoint &globalPos);
@@ -128,6 +147,7 @@ private:
     PluginStore pluginStore;
     std::unique_ptr<DockStrip> dockStrip;
     std::unique_ptr<TooltipPopup> popup;
+    QPalette startPalette;
     QTimer hoverTimer;
     QString hoverKey;
     Dock::Position dockPosition = Dock::Bottom;

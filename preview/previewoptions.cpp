@@ -46,6 +46,32 @@ bool PreviewOptions::positionFromName(const QString &name, Dock::Position *posit
     return false;
 }
 
+QString PreviewOptions::themeName(Dtk::Gui::DGuiApplicationHelper::ColorType type)
+{
+    switch (type) {
+    case Dtk::Gui::DGuiApplicationHelper::LightType:
+        return QStringLiteral("light");
+    case Dtk::Gui::DGuiApplicationHelper::DarkType:
+        return QStringLiteral("dark");
+    default:
+        return QStringLiteral("system");
+    }
+}
+
+bool PreviewOptions::themeFromName(const QString &name,
+                                   Dtk::Gui::DGuiApplicationHelper::ColorType *type)
+{
+    for (const auto candidate :
+         { Dtk::Gui::DGuiApplicationHelper::LightType, Dtk::Gui::DGuiApplicationHelper::DarkType,
+           Dtk::Gui::DGuiApplicationHelper::UnknownType }) {
+        if (name == themeName(candidate)) {
+            *type = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
 QStringList PreviewOptions::defaultPluginCandidates(const QString &applicationDir)
 {
     const QString file = QStringLiteral(NIMBET_PLUGIN_FILE_NAME);
@@ -87,13 +113,15 @@ PreviewOptions::Outcome PreviewOptions::parse(const QStringList &arguments, Prev
                          "program, else /usr/lib/dde-dock/plugins/libnimbet.so)."),
           QStringLiteral("path") },
         { QStringLiteral("position"),
-          QStringLiteral("Screen edge of the strip: top, right, bottom or left (default bottom)."),
+          QStringLiteral("Screen edge of the strip for this run: top, right, bottom or left "
+                         "(default: where it was left, else bottom)."),
           QStringLiteral("edge") },
         { QStringLiteral("size"),
           QStringLiteral("Thickness of the strip in pixels, 16 to 256 (default 40)."),
           QStringLiteral("pixels") },
         { QStringLiteral("theme"),
-          QStringLiteral("Palette type: light, dark or system (default system)."),
+          QStringLiteral("Palette type for this run: light, dark or system (default: the one "
+                         "last chosen, else system)."),
           QStringLiteral("type") },
         { QStringLiteral("store"),
           QStringLiteral("Settings file of the dock's own plug-in store (default: dock.conf in "
@@ -106,6 +134,18 @@ PreviewOptions::Outcome PreviewOptions::parse(const QStringList &arguments, Prev
         { QStringLiteral("switch-state"),
           QStringLiteral("Switch the plug-in off or on once after it started, as the host menu "
                          "does.") },
+        { QStringLiteral("record"),
+          QStringLiteral("Copy /proc/stat, /proc/meminfo and /proc/net/dev into a numbered "
+                         "folder in this folder at each tick of the plug-in."),
+          QStringLiteral("folder") },
+        { QStringLiteral("seconds"),
+          QStringLiteral("With --record: stop and exit after this long (default: record until "
+                         "the preview is closed)."),
+          QStringLiteral("count") },
+        { QStringLiteral("replay"),
+          QStringLiteral("Feed the plug-in a recording made with --record, one snapshot per "
+                         "tick, round and round, instead of this machine's figures."),
+          QStringLiteral("folder") },
         { QStringLiteral("screenshot"),
           QStringLiteral("Render the strip to this PNG file, print what was drawn where, and "
                          "exit."),
@@ -153,18 +193,14 @@ PreviewOptions::Outcome PreviewOptions::parse(const QStringList &arguments, Prev
     }
     if (!readCount(parser, QStringLiteral("size"), 16, 256, &result.dockSize, message))
         return Outcome::Error;
+    result.positionGiven = parser.isSet(QStringLiteral("position"));
     if (parser.isSet(QStringLiteral("theme"))) {
         const QString theme = parser.value(QStringLiteral("theme"));
-        if (theme == QLatin1String("light"))
-            result.theme = Dtk::Gui::DGuiApplicationHelper::LightType;
-        else if (theme == QLatin1String("dark"))
-            result.theme = Dtk::Gui::DGuiApplicationHelper::DarkType;
-        else if (theme == QLatin1String("system"))
-            result.theme = Dtk::Gui::DGuiApplicationHelper::UnknownType;
-        else {
+        if (!themeFromName(theme, &result.theme)) {
             *message = QStringLiteral("--theme takes light, dark or system, not \"%1\"").arg(theme);
             return Outcome::Error;
         }
+        result.themeGiven = true;
     }
     result.storePath = parser.value(QStringLiteral("store"));
     const QStringList presets = parser.values(QStringLiteral("set"));
@@ -203,6 +239,28 @@ PreviewOptions::Outcome PreviewOptions::parse(const QStringList &arguments, Prev
         result.ticks = 0;
     if (result.delayMs < 0)
         result.delayMs = 0;
+
+    result.recordPath = parser.value(QStringLiteral("record"));
+    result.replayPath = parser.value(QStringLiteral("replay"));
+    for (const char *name : { "record", "replay" }) {
+        if (parser.isSet(QString::fromLatin1(name))
+            && parser.value(QString::fromLatin1(name)).isEmpty()) {
+            *message = QStringLiteral("--%1 needs a folder").arg(QLatin1String(name));
+            return Outcome::Error;
+        }
+    }
+    if (!readCount(parser, QStringLiteral("seconds"), 1, 86400, &result.recordSeconds, message))
+        return Outcome::Error;
+    if (parser.isSet(QStringLiteral("seconds")) && !result.records()) {
+        *message = QStringLiteral("--seconds only goes with --record");
+        return Outcome::Error;
+    }
+    // Recording a replay would copy this machine's files beside figures
+    // that are not this machine's.
+    if (result.records() && (result.replays() || result.takesScreenshot())) {
+        *message = QStringLiteral("--record goes with neither --replay nor --screenshot");
+        return Outcome::Error;
+    }
 
     *options = result;
     return Outcome::Run;

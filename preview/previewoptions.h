@@ -28,11 +28,19 @@ public:
 
     static QString positionName(Dock::Position position);
     static bool positionFromName(const QString &name, Dock::Position *position);
+    // light, dark or system.
+    static QString themeName(Dtk::Gui::DGuiApplicationHelper::ColorType type);
+    static bool themeFromName(const QString &name,
+                              Dtk::Gui::DGuiApplicationHelper::ColorType *type);
 
     QString pluginPath;
     Dock::Position position = Dock::Bottom;
     int dockSize = 40;
     Dtk::Gui::DGuiApplicationHelper::ColorType theme = Dtk::Gui::DGuiApplicationHelper::UnknownType;
+    // Whether --position and --theme were given; if not, the preview takes
+    // what it kept from the last run.
+    bool positionGiven = false;
+    bool themeGiven = false;
     QString storePath;
     QList<QPair<QString, QString>> presets;
     bool switchState = false;
@@ -43,7 +51,13 @@ public:
     int timeoutMs = 30000;
     bool withTooltip = false;
 
+    QString recordPath;
+    int recordSeconds = 0; // 0: until the preview is closed
+    QString replayPath;
+
     bool takesScreenshot() const { return !screenshotPath.isEmpty(); }
+    bool records() const { return !recordPath.isEmpty(); }
+    bool replays() const { return !replayPath.isEmpty(); }
 };
 
 #endif // PREVIEWOPTIONS_H

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Remakes the pictures of the plug-in, docs/*.png by default: the built
 # plug-in in nimbet-preview, in a virtual X server, each picture from a fresh
-# store, in the dark theme at the bottom of the screen.
+# store, in the dark theme at the bottom of the screen, with the figures of a
+# recording of a busy machine (docs/trace, made with nimbet-preview --record),
+# so that the charts show what they look like at work.
 #   scripts/screenshots.sh [FOLDER] [more nimbet-preview arguments...]
 #   NIMBET_BUILD_DIR          build folder (default: build)
 #   NIMBET_SCREENSHOT_SCALE   Qt scale factor of the pictures (default: 2)
-#   NIMBET_SCREENSHOT_LOAD    0 to leave the processor idle while the charts fill
+#   NIMBET_SCREENSHOT_TRACE   recording to replay (default: docs/trace); "live"
+#                             for this machine's own figures
 # The preview keeps GSettings in memory and out of the plug-in's way, so the
 # pictures never depend on, or change, the settings of a dock on this machine.
 set -euo pipefail
@@ -24,33 +27,44 @@ out=$(cd "$out" && pwd)
 stores=$(mktemp -d)
 trap 'rm -rf "$stores"' EXIT
 
+trace=${NIMBET_SCREENSHOT_TRACE:-$root/docs/trace}
+source=()
+interval=1000
+if [ "$trace" != live ]; then
+    source=(--replay "$trace")
+    # Rates are right only at the interval the recording was made at.
+    [ -r "$trace/interval-ms" ] && interval=$(cat "$trace/interval-ms")
+fi
+# Where the pictures stop in the recording: a moment of a build and both
+# transfers, with the charts' 40 samples filled from the ones before it.
+ticks=${NIMBET_SCREENSHOT_TICKS:-44}
+timeout=$(((ticks + 10) * interval))
+
 shoot() {
     local name=$1
     shift
     QT_SCALE_FACTOR=${NIMBET_SCREENSHOT_SCALE:-2} QT_QPA_PLATFORM=xcb \
         xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
-        "$preview" --store "$stores/$name.conf" --theme dark --screenshot "$out/$name.png" "$@" \
-        >"$stores/$name.report"
+        "$preview" --store "$stores/$name.conf" --theme dark "${source[@]}" \
+        --set updateIntervalSpinBox="$interval" --timeout "$timeout" \
+        --screenshot "$out/$name.png" "$@" >"$stores/$name.report" 2>"$stores/$name.log" || {
+        cat "$stores/$name.log" >&2
+        return 1
+    }
     echo "$out/$name.png"
 }
 
-# Bursts of real work on one processor, so that an idle build machine still
-# shows the CPU chart moving.
-load_bursts() {
-    local end=$((SECONDS + $1))
-    while [ $SECONDS -lt $end ]; do
-        timeout 0.4 sh -c 'while :; do :; done' || true
-        sleep 0.3
-    done
-}
-
-shoot text-mode --ticks 3 "$@"
-# Fast ticks fill the charts' history in a few seconds.
-load=""
-if [ "${NIMBET_SCREENSHOT_LOAD:-1}" != 0 ]; then
-    load_bursts 20 &
-    load=$!
-fi
-shoot chart-mode --set chartModeCheckBox=1 --set updateIntervalSpinBox=200 --ticks 45 "$@"
-[ -n "$load" ] && kill "$load" 2>/dev/null && wait "$load" 2>/dev/null || true
-shoot tooltip --with-tooltip --ticks 3 "$@"
+# The three at once: each replays the recording from its start at its own
+# interval, which takes as long as the recording up to that moment.
+pids=()
+shoot text-mode --ticks "$ticks" "$@" &
+pids+=($!)
+shoot chart-mode --set chartModeCheckBox=1 --ticks "$ticks" "$@" &
+pids+=($!)
+shoot tooltip --with-tooltip --ticks "$ticks" "$@" &
+pids+=($!)
+status=0
+for pid in "${pids[@]}"; do
+    wait "$pid" || status=1
+done
+exit $status

@@ -5,13 +5,17 @@
 #include "itemslot.h"
 #include "pluginsiteminterface.h"
 #include "previewhost.h"
+#include "proctrace.h"
 #include "tooltippopup.h"
+#include "tracerecorder.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QGSettings>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
@@ -39,6 +43,8 @@ private slots:
     void enableSwitch();
     void switchRefusedWhenNotAllowed();
     void itemUpdateRelayouts();
+    void itemUpdateRedrawsOnlyTheItem_data();
+    void itemUpdateRedrawsOnlyTheItem();
     void tooltipBesideItem_data();
     void tooltipBesideItem();
     void hoverShowsTooltip();
@@ -49,7 +55,9 @@ private slots:
     void rightClickOpensMenus();
     void theme_data();
     void theme();
+    void choicesKeptForNextRun();
     void snapshot();
+    void recordsOneSnapshotPerTick();
     void unloadingDeletesWidgetsFirst();
     void refusesOtherPlugins();
     void detachesDockSettings();
@@ -255,6 +263,76 @@ void TestPreviewHost::itemUpdateRelayouts()
              DockStrip::placement(available, Dock::Bottom, host->strip()->size()));
 }
 
+namespace {
+
+// Paint events of the strip that reach beyond one rectangle.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(const QRect &allowed)
+        : allowed(allowed)
+    { }
+
+    int paints = 0;
+    QRegion beyond;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            beyond += static_cast<QPaintEvent *>(event)->region() - QRegion(allowed);
+        }
+        return false;
+    }
+
+private:
+    QRect allowed;
+};
+
+} // namespace
+
+void TestPreviewHost::itemUpdateRedrawsOnlyTheItem_data()
+{
+    QTest::addColumn<int>("growBy");
+    QTest::newRow("same size") << 0;
+    QTest::newRow("growing") << 2;
+}
+
+void TestPreviewHost::itemUpdateRedrawsOnlyTheItem()
+{
+    QFETCH(int, growBy);
+
+    QVERIFY(
+        startHost(Dock::Bottom,
+                  { { QStringLiteral("growBy"), growBy }, { QStringLiteral("interval"), 30 } }));
+    QTest::qWait(50); // the first frames, of the whole strip
+    QWidget *item = fakeSlot()->itemWidget();
+    PaintWatch watch(QRect(item->mapTo(host->strip(), QPoint(0, 0)), item->size()));
+    host->strip()->installEventFilter(&watch);
+    QSignalSpy layouts(host->strip(), &DockStrip::laidOut);
+    QSignalSpy updates(host.get(), &PreviewHost::itemUpdated);
+    const int startWidth = item->width();
+    QTRY_VERIFY(updates.count() >= 8);
+    QTest::qWait(40);
+    host->strip()->removeEventFilter(&watch);
+
+    if (growBy == 0) {
+        // Nothing laid out again; only the item drawn, once per update at most.
+        QCOMPARE(layouts.count(), 0);
+        QVERIFY2(watch.paints > 0, "the item was not redrawn");
+        QVERIFY2(watch.paints <= updates.count(), qPrintable(QString::number(watch.paints)));
+        QVERIFY2(
+            watch.beyond.isEmpty(),
+            qPrintable(
+                QStringLiteral("%1 rectangles beyond the item").arg(watch.beyond.rectCount())));
+    } else {
+        // A new size at every update: laid out at every update, at once.
+        QVERIFY(layouts.count() >= updates.count());
+        QCOMPARE(item->width(), startWidth + growBy * updates.count());
+    }
+}
+
 void TestPreviewHost::tooltipBesideItem_data()
 {
     positionPublishedBeforeInit_data();
@@ -429,6 +507,7 @@ void TestPreviewHost::theme()
     QFETCH(QString, action);
     QFETCH(int, type);
 
+    const QPalette systemPalette = QApplication::palette();
     QVERIFY(startHost());
     // Start from the other theme, so that the switch has to change something.
     host->setTheme(type == DGuiApplicationHelper::DarkType ? DGuiApplicationHelper::LightType
@@ -453,6 +532,60 @@ void TestPreviewHost::theme()
     QVERIFY2(dark ? background < 100 : background > 160, qPrintable(QString::number(background)));
     QVERIFY2(qAbs(text - background) > 150,
              qPrintable(QStringLiteral("%1 on %2").arg(text).arg(background)));
+
+    // Menus and dialogs, the host's and the plug-in's, take the
+    // application's palette: it is the theme's, text standing out on it.
+    const QPalette palette = QApplication::palette();
+    const int window = qGray(palette.color(QPalette::Window).rgb());
+    QVERIFY2(dark ? window < 100 : window > 160, qPrintable(QString::number(window)));
+    QVERIFY(qAbs(qGray(palette.color(QPalette::WindowText).rgb()) - window) > 120);
+    QVERIFY(qAbs(qGray(palette.color(QPalette::Text).rgb())
+                 - qGray(palette.color(QPalette::Base).rgb()))
+            > 120);
+    QDialog dialog;
+    QCOMPARE(dialog.palette().color(QPalette::Window), palette.color(QPalette::Window));
+    const QImage drawnMenu = menu->grab().toImage();
+    QVERIFY2(dark == (qGray(drawnMenu.pixel(drawnMenu.width() / 2, drawnMenu.height() - 2)) < 100),
+             qPrintable(QString::number(qGray(drawnMenu.pixel(drawnMenu.width() / 2, 1)))));
+
+    // Following the system again gives back the palette Qt started with.
+    hostAction(host->createHostMenu().get(), QStringLiteral("theme-system"))->trigger();
+    QCOMPARE(QApplication::palette(), systemPalette);
+}
+
+void TestPreviewHost::choicesKeptForNextRun()
+{
+    QVERIFY(startHost(Dock::Bottom));
+    // Told for this run only: nothing is kept.
+    host->setTheme(DGuiApplicationHelper::LightType);
+    QCOMPARE(host->storedTheme(DGuiApplicationHelper::UnknownType),
+             DGuiApplicationHelper::UnknownType);
+    QCOMPARE(host->storedPosition(Dock::Top), Dock::Top);
+
+    std::unique_ptr<QMenu> menu = host->createHostMenu();
+    hostAction(menu.get(), QStringLiteral("position-right"))->trigger();
+    hostAction(menu.get(), QStringLiteral("theme-dark"))->trigger();
+    host.reset();
+
+    // A new host on the same store: the choices, and the plug-in's values
+    // beside them, untouched by each other.
+    host = std::make_unique<PreviewHost>(dir->filePath(QStringLiteral("dock.conf")));
+    QCOMPARE(host->storedPosition(Dock::Bottom), Dock::Right);
+    QCOMPARE(host->storedTheme(DGuiApplicationHelper::UnknownType),
+             DGuiApplicationHelper::DarkType);
+    QCOMPARE(recorded(QStringLiteral("positionChanged")).toInt(), int(Dock::Right));
+    QVERIFY(!recorded(QStringLiteral("position")).isValid());
+
+    // Dragging the strip to another edge is kept as well; a value this
+    // version cannot read gives way to the fallback.
+    host.reset();
+    QVERIFY(startHost(Dock::Bottom));
+    emit host->strip()->moveRequested(Dock::Top);
+    QCOMPARE(host->storedPosition(Dock::Bottom), Dock::Top);
+    host->store().save(PreviewHost::ownGroup, QStringLiteral("position"), QStringLiteral("middle"));
+    host->store().save(PreviewHost::ownGroup, QStringLiteral("theme"), 7);
+    QCOMPARE(host->storedPosition(Dock::Left), Dock::Left);
+    QCOMPARE(host->storedTheme(DGuiApplicationHelper::LightType), DGuiApplicationHelper::LightType);
 }
 
 void TestPreviewHost::snapshot()
@@ -488,6 +621,62 @@ void TestPreviewHost::snapshot()
     shot = host->snapshot();
     QVERIFY(shot.items.isEmpty());
     QCOMPARE(shot.hiddenItems, QStringList { QStringLiteral("fake") });
+}
+
+void TestPreviewHost::recordsOneSnapshotPerTick()
+{
+    // A /proc whose files say which tick they were written for.
+    QTemporaryDir source;
+    QVERIFY(source.isValid() && QDir(source.path()).mkdir(QStringLiteral("net")));
+    int tick = 0;
+    const auto content = [](const QString &name, int tick) {
+        return QStringLiteral("%1 at tick %2\n").arg(name).arg(tick).toLatin1()
+            + QByteArray(tick * 100, char(tick));
+    };
+    const auto fill = [&] {
+        for (const QString &name : ProcTrace::files()) {
+            QFile file(QDir(source.path()).filePath(name));
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write(content(name, tick));
+        }
+    };
+    fill();
+
+    QVERIFY(startHost(Dock::Bottom, { { QStringLiteral("interval"), 40 } }));
+    const QString trace = dir->filePath(QStringLiteral("trace"));
+    TraceRecorder recorder(trace, source.path());
+    QString error;
+    QVERIFY2(recorder.begin(&error), qPrintable(error));
+    recorder.attach(host.get());
+    // After the recorder has copied a tick's files, the next tick's are laid.
+    connect(host.get(), &PreviewHost::itemUpdated, this, [&] {
+        ++tick;
+        fill();
+    });
+    QSignalSpy failures(&recorder, &TraceRecorder::failed);
+    QTRY_VERIFY(recorder.count() >= 6);
+    host.reset();
+    recorder.finish();
+    QVERIFY(failures.isEmpty());
+
+    const QStringList snapshots = ProcTrace::snapshots(trace);
+    QCOMPARE(snapshots.size(), recorder.count());
+    for (int index = 0; index < snapshots.size(); ++index) {
+        QCOMPARE(QFileInfo(snapshots[index]).fileName(), ProcTrace::snapshotName(index));
+        for (const QString &name : ProcTrace::files()) {
+            QFile file(QDir(snapshots[index]).filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), content(name, index));
+        }
+    }
+    // The ticks came every 40 ms, give or take a coarse timer's few per cent.
+    QVERIFY2(qAbs(ProcTrace::interval(trace) - 40) <= 10,
+             qPrintable(QString::number(ProcTrace::interval(trace))));
+
+    // A second recording into the same folder would mix with the first.
+    TraceRecorder again(trace, source.path());
+    QVERIFY(!again.begin(&error));
+    QVERIFY2(error.contains(QStringLiteral("already holds a recording")), qPrintable(error));
 }
 
 void TestPreviewHost::unloadingDeletesWidgetsFirst()

@@ -5,12 +5,14 @@
 #include "menudescription.h"
 #include "pluginstore.h"
 #include "previewoptions.h"
+#include "proctrace.h"
 #include "tooltippopup.h"
 
 #include <QActionGroup>
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -43,6 +45,13 @@ private slots:
     void storeAcrossInstances();
     void storeKeepsPluginsApart();
     void storeReportsWriteFailureOnce();
+
+    void traceOptions_data();
+    void traceOptions();
+    void traceSnapshotsByNumber();
+    void traceCopiesByteForByte_data();
+    void traceCopiesByteForByte();
+    void traceCopyReadsAllBeforeWriting();
 };
 
 namespace {
@@ -269,6 +278,21 @@ void TestPreviewParts::badOptions_data()
         << QStringList { QStringLiteral("libnimbet.so") } << QStringLiteral("libnimbet.so");
     QTest::newRow("unknown option")
         << QStringList { QStringLiteral("--colour") } << QStringLiteral("colour");
+    QTest::newRow("seconds without record")
+        << QStringList { QStringLiteral("--seconds"), QStringLiteral("5") }
+        << QStringLiteral("--seconds");
+    QTest::newRow("no seconds") << QStringList { QStringLiteral("--record"), QStringLiteral("t"),
+                                                 QStringLiteral("--seconds"), QStringLiteral("0") }
+                                << QStringLiteral("--seconds");
+    QTest::newRow("record and replay")
+        << QStringList { QStringLiteral("--record"), QStringLiteral("t"),
+                         QStringLiteral("--replay"), QStringLiteral("u") }
+        << QStringLiteral("--record");
+    QTest::newRow("record and screenshot")
+        << QStringList { QStringLiteral("--record=t"), QStringLiteral("--screenshot=a.png") }
+        << QStringLiteral("--record");
+    QTest::newRow("replay without folder")
+        << QStringList { QStringLiteral("--replay=") } << QStringLiteral("--replay");
 }
 
 void TestPreviewParts::badOptions()
@@ -466,6 +490,130 @@ void TestPreviewParts::storeReportsWriteFailureOnce()
         QtWarningMsg, qPrintable(QStringLiteral("nimbet-preview: cannot write the store ") + file));
     store.save(QStringLiteral("nimbet"), QStringLiteral("enable"), false);
     store.save(QStringLiteral("nimbet"), QStringLiteral("enable"), true); // no second warning
+}
+
+void TestPreviewParts::traceOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("replay");
+
+    QTest::newRow("record until closed")
+        << QStringList { QStringLiteral("--record"), QStringLiteral("trace") }
+        << QStringLiteral("trace") << 0 << QString();
+    QTest::newRow("record for a while")
+        << QStringList { QStringLiteral("--record=trace"), QStringLiteral("--seconds=45") }
+        << QStringLiteral("trace") << 45 << QString();
+    QTest::newRow("replay into a screenshot")
+        << QStringList { QStringLiteral("--replay"), QStringLiteral("docs/trace"),
+                         QStringLiteral("--screenshot"), QStringLiteral("a.png") }
+        << QString() << 0 << QStringLiteral("docs/trace");
+}
+
+void TestPreviewParts::traceOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, record);
+    QFETCH(int, seconds);
+    QFETCH(QString, replay);
+
+    PreviewOptions options;
+    QString message;
+    QCOMPARE(PreviewOptions::parse(QStringList { QStringLiteral("nimbet-preview") } + arguments,
+                                   &options, &message),
+             PreviewOptions::Outcome::Run);
+    QCOMPARE(options.recordPath, record);
+    QCOMPARE(options.recordSeconds, seconds);
+    QCOMPARE(options.replayPath, replay);
+}
+
+void TestPreviewParts::traceSnapshotsByNumber()
+{
+    QTemporaryDir trace;
+    QVERIFY(trace.isValid());
+    for (const char *name : { "0010", "0002", "10000", "9999", "0000", "notes", "12a", "-1" })
+        QVERIFY(QDir(trace.path()).mkdir(QString::fromLatin1(name)));
+    QFile file(QDir(trace.path()).filePath(QStringLiteral("0003"))); // a file, not a snapshot
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QStringList names;
+    for (const QString &path : ProcTrace::snapshots(trace.path()))
+        names << QFileInfo(path).fileName();
+    QCOMPARE(names,
+             (QStringList { QStringLiteral("0000"), QStringLiteral("0002"), QStringLiteral("0010"),
+                            QStringLiteral("9999"), QStringLiteral("10000") }));
+    QCOMPARE(ProcTrace::snapshotName(7), QStringLiteral("0007"));
+    QCOMPARE(ProcTrace::snapshotName(12345), QStringLiteral("12345"));
+    QVERIFY(ProcTrace::snapshots(QDir(trace.path()).filePath(QStringLiteral("none"))).isEmpty());
+}
+
+void TestPreviewParts::traceCopiesByteForByte_data()
+{
+    static const char binary[] = "MemTotal: 1 kB\0\xff\xfe tail";
+    QTest::addColumn<QByteArray>("content");
+
+    QTest::newRow("kernel text") << QByteArray("cpu  4705 356 584 3699 23 23 0 0 0 0\n"
+                                               "cpu0 1393 280 309 1001 11 4 0 0 0 0\n");
+    QTest::newRow("no newline at the end, NUL and high bytes")
+        << QByteArray::fromRawData(binary, sizeof binary - 1);
+    QTest::newRow("empty") << QByteArray();
+    // Larger than one read: a machine with many processors has a long stat.
+    QByteArray many;
+    for (int cpu = 0; many.size() < 300000; ++cpu)
+        many += "cpu" + QByteArray::number(cpu) + " 1393 280 309 1001 11 4 0 0 0 0\n";
+    QTest::newRow("300 kB") << many;
+}
+
+void TestPreviewParts::traceCopiesByteForByte()
+{
+    QFETCH(QByteArray, content);
+
+    QTemporaryDir root, trace;
+    QVERIFY(root.isValid() && trace.isValid());
+    QVERIFY(QDir(root.path()).mkdir(QStringLiteral("net")));
+    // Each file its own content, so that none is taken for another.
+    for (const QString &name : ProcTrace::files()) {
+        QFile file(QDir(root.path()).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(name.toLatin1() + content);
+    }
+    const QString snapshot = QDir(trace.path()).filePath(ProcTrace::snapshotName(0));
+    QString error;
+    QVERIFY2(ProcTrace::copySnapshot(root.path(), snapshot, &error), qPrintable(error));
+    QVERIFY2(ProcTrace::isComplete(snapshot, &error), qPrintable(error));
+    for (const QString &name : ProcTrace::files()) {
+        QFile copy(QDir(snapshot).filePath(name));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), name.toLatin1() + content);
+    }
+}
+
+void TestPreviewParts::traceCopyReadsAllBeforeWriting()
+{
+    QTemporaryDir root, trace;
+    QVERIFY(root.isValid() && trace.isValid());
+    QFile stat(QDir(root.path()).filePath(QStringLiteral("stat")));
+    QVERIFY(stat.open(QIODevice::WriteOnly));
+    stat.write("cpu  1 2 3 4\n");
+    stat.close();
+    QFile meminfo(QDir(root.path()).filePath(QStringLiteral("meminfo")));
+    QVERIFY(meminfo.open(QIODevice::WriteOnly));
+    meminfo.close();
+
+    // net/dev is missing: no half snapshot is left behind.
+    const QString snapshot = QDir(trace.path()).filePath(ProcTrace::snapshotName(0));
+    QString error;
+    QVERIFY(!ProcTrace::copySnapshot(root.path(), snapshot, &error));
+    QVERIFY2(error.contains(QStringLiteral("net/dev")), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(snapshot));
+
+    // A snapshot without a file is not complete, and says which.
+    QVERIFY(QDir().mkpath(snapshot));
+    QVERIFY(QFile::copy(stat.fileName(), QDir(snapshot).filePath(QStringLiteral("stat"))));
+    QVERIFY(!ProcTrace::isComplete(snapshot, &error));
+    QVERIFY2(error.contains(QStringLiteral("meminfo")), qPrintable(error));
 }
 
 QTEST_MAIN(TestPreviewParts)

@@ -19,12 +19,15 @@ private slots:
 
     void storePersistsAcrossRuns_data();
     void storePersistsAcrossRuns();
+    void keptPositionAndTheme_data();
+    void keptPositionAndTheme();
     void presetsReachPluginBeforeInit_data();
     void presetsReachPluginBeforeInit();
     void screenshotOfStrip_data();
     void screenshotOfStrip();
     void screenshotWithTooltip_data();
     void screenshotWithTooltip();
+    void recordThenReplay();
     void ticksWaitForItemUpdates();
     void ticksGiveUp();
     void refusals_data();
@@ -101,6 +104,55 @@ void TestPreviewRun::storePersistsAcrossRuns()
     QCOMPARE(
         QSettings(store, QSettings::IniFormat).value(QStringLiteral("nimbet/enable")).toString(),
         QStringLiteral("true"));
+}
+
+void TestPreviewRun::keptPositionAndTheme_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("position"); // that the plug-in saw: 0 top, 3 left
+    QTest::addColumn<bool>("dark");
+
+    // The store keeps left and dark from an earlier run.
+    QTest::newRow("as kept") << QStringList() << 3 << true;
+    QTest::newRow("--position for one run")
+        << QStringList { QStringLiteral("--position"), QStringLiteral("top") } << 0 << true;
+    QTest::newRow("--theme for one run")
+        << QStringList { QStringLiteral("--theme"), QStringLiteral("light") } << 3 << false;
+}
+
+void TestPreviewRun::keptPositionAndTheme()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, position);
+    QFETCH(bool, dark);
+
+    const QString store = path(QStringLiteral("dock.conf"));
+    {
+        QSettings kept(store, QSettings::IniFormat);
+        kept.setValue(QStringLiteral("nimbet-preview/position"), QStringLiteral("left"));
+        kept.setValue(QStringLiteral("nimbet-preview/theme"), QStringLiteral("dark"));
+    }
+    const QStringList common { QStringLiteral("--plugin"),     QStringLiteral(FAKE_PLUGIN),
+                               QStringLiteral("--store"),      store,
+                               QStringLiteral("--screenshot"), path(QStringLiteral("shot.png")),
+                               QStringLiteral("--delay"),      QStringLiteral("50") };
+    // Twice: what a run was told on its command line is not kept.
+    for (int run = 0; run < 2; ++run) {
+        const PreviewRun shot = runPreview(common + (run == 0 ? arguments : QStringList()),
+                                           environment(QStringLiteral("offscreen")));
+        QVERIFY2(shot.exitCode == 0, qPrintable(shot.describe()));
+        const QSettings values(store, QSettings::IniFormat);
+        QCOMPARE(values.value(QStringLiteral("fake/seenPosition")).toInt(),
+                 run == 0 ? position : 3);
+        const QImage image = shot.image();
+        QCOMPARE(image.height() > image.width(), run > 0 || position == 3);
+        const int grey = qGray(image.pixel(1, image.height() / 2));
+        QVERIFY2(run == 0 && !dark ? grey > 160 : grey < 100, qPrintable(QString::number(grey)));
+        QCOMPARE(values.value(QStringLiteral("nimbet-preview/position")).toString(),
+                 QStringLiteral("left"));
+        QCOMPARE(values.value(QStringLiteral("nimbet-preview/theme")).toString(),
+                 QStringLiteral("dark"));
+    }
 }
 
 void TestPreviewRun::presetsReachPluginBeforeInit_data()
@@ -224,6 +276,59 @@ void TestPreviewRun::screenshotWithTooltip()
              between.width() * between.height());
 }
 
+void TestPreviewRun::recordThenReplay()
+{
+    // This machine's own files, a tick every 200 ms for two seconds.
+    const QString trace = path(QStringLiteral("trace"));
+    const QString store = path(QStringLiteral("dock.conf"));
+    PreviewRun run = runPreview(
+        { QStringLiteral("--plugin"), QStringLiteral(NIMBET_PLUGIN), QStringLiteral("--store"),
+          store, QStringLiteral("--set"), QStringLiteral("updateIntervalSpinBox=200"),
+          QStringLiteral("--record"), trace, QStringLiteral("--seconds"), QStringLiteral("2") },
+        environment(QStringLiteral("offscreen")));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
+    const QStringList snapshots = QDir(trace).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QVERIFY2(snapshots.size() >= 4 && snapshots.size() <= 11, qPrintable(snapshots.join(' ')));
+    QVERIFY2(run.errors.contains(QStringLiteral("recorded %1 snapshots").arg(snapshots.size())),
+             qPrintable(run.errors));
+    for (int index = 0; index < snapshots.size(); ++index) {
+        QCOMPARE(snapshots[index], QStringLiteral("%1").arg(index, 4, 10, QLatin1Char('0')));
+        const QDir snapshot(QDir(trace).filePath(snapshots[index]));
+        QFile stat(snapshot.filePath(QStringLiteral("stat")));
+        QVERIFY(stat.open(QIODevice::ReadOnly));
+        QVERIFY(stat.readLine().startsWith("cpu "));
+        QFile net(snapshot.filePath(QStringLiteral("net/dev")));
+        QVERIFY(net.open(QIODevice::ReadOnly));
+        QVERIFY(net.readAll().contains("lo:"));
+        // What does not change while the machine runs is copied as it is.
+        QFile meminfo(snapshot.filePath(QStringLiteral("meminfo")));
+        QFile live(QStringLiteral("/proc/meminfo"));
+        QVERIFY(meminfo.open(QIODevice::ReadOnly) && live.open(QIODevice::ReadOnly));
+        QCOMPARE(meminfo.readLine(), live.readLine());
+    }
+    QFile interval(QDir(trace).filePath(QStringLiteral("interval-ms")));
+    QVERIFY(interval.open(QIODevice::ReadOnly));
+    const QByteArray spacing = interval.readAll();
+    QVERIFY2(spacing.endsWith('\n') && qAbs(spacing.trimmed().toInt() - 200) <= 20,
+             spacing.constData());
+
+    // Replayed into a screenshot; a second recording into it is refused.
+    run = runPreview({ QStringLiteral("--plugin"), QStringLiteral(NIMBET_PLUGIN),
+                       QStringLiteral("--store"), store, QStringLiteral("--replay"), trace,
+                       QStringLiteral("--screenshot"), path(QStringLiteral("replay.png")),
+                       QStringLiteral("--ticks"), QString::number(snapshots.size() + 2) },
+                     environment(QStringLiteral("offscreen")));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
+    QVERIFY(run.rects.contains(QStringLiteral("item nimbet")));
+    run = runPreview({ QStringLiteral("--plugin"), QStringLiteral(NIMBET_PLUGIN),
+                       QStringLiteral("--store"), store, QStringLiteral("--record"), trace,
+                       QStringLiteral("--seconds"), QStringLiteral("1") },
+                     environment(QStringLiteral("offscreen")));
+    QVERIFY2(run.exitCode == 1, qPrintable(run.describe()));
+    QVERIFY2(run.errors.contains(QStringLiteral("already holds a recording")),
+             qPrintable(run.errors));
+}
+
 void TestPreviewRun::ticksWaitForItemUpdates()
 {
     // The stand-in widens its item by 3 before each update it asks for.
@@ -271,6 +376,10 @@ void TestPreviewRun::refusals_data()
     QTest::newRow("bad option") << QStringList { QStringLiteral("--position"),
                                                  QStringLiteral("middle") }
                                 << 2 << QStringLiteral("middle");
+    QTest::newRow("replay of a folder without a recording")
+        << QStringList { QStringLiteral("--plugin"), QStringLiteral(FAKE_PLUGIN),
+                         QStringLiteral("--replay"), QStringLiteral("/nonexistent") }
+        << 1 << QStringLiteral("holds no recording");
     QTest::newRow("screenshot that cannot be written")
         << QStringList { QStringLiteral("--plugin"),     QStringLiteral(FAKE_PLUGIN),
                          QStringLiteral("--screenshot"), QStringLiteral(FAKE_PLUGIN "/x.png"),
