@@ -7,16 +7,47 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
+// GLib names a struct member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
 namespace {
 const QByteArray dockSchema = QByteArrayLiteral("com.deepin.dde.dock");
+const char schemaKey[] = "plugin-settings";
 const QString documentKey = QStringLiteral("pluginSettings");
+
+// Whether QGSettings can open the dock's schema and read the key as text.
+// GLib aborts the process on a key the schema lacks or a value of the wrong
+// type, and dock versions differ in what they install, so the schema is
+// inspected first; one that fails is treated as not installed.
+bool dockSchemaUsable()
+{
+    GSettingsSchemaSource *source = g_settings_schema_source_get_default();
+    if (!source)
+        return false;
+    GSettingsSchema *schema = g_settings_schema_source_lookup(source, dockSchema.constData(), TRUE);
+    if (!schema)
+        return false;
+    bool usable = false;
+    // A relocatable schema cannot be opened without a path, which we do not know.
+    if (g_settings_schema_get_path(schema) && g_settings_schema_has_key(schema, schemaKey)) {
+        GSettingsSchemaKey *key = g_settings_schema_get_key(schema, schemaKey);
+        usable = g_variant_type_equal(g_settings_schema_key_get_value_type(key),
+                                      G_VARIANT_TYPE_STRING);
+        g_settings_schema_key_unref(key);
+    }
+    g_settings_schema_unref(schema);
+    return usable;
+}
 } // namespace
 
 WidgetPlugin::WidgetPlugin(PluginProxyInterface *dockProxy, QObject *parent)
     : QObject(parent)
     , dockProxy(dockProxy)
 {
-    if (QGSettings::isSchemaInstalled(dockSchema))
+    if (dockSchemaUsable())
         gsettings = new QGSettings(dockSchema, QByteArray(), this);
 }
 

@@ -10,9 +10,10 @@ class QGSettings;
 
 // The plug-in's proxy to the dock. Item calls go to the dock unchanged; stored
 // values live in the dock's GSettings key "pluginSettings", one JSON document
-// shared by every plug-in that uses it. Only when that schema is not installed,
-// or the key does not hold a JSON object, does a value go to the dock's own
-// store, so a document another plug-in relies on is never overwritten.
+// shared by every plug-in that uses it. Only when that schema is not usable (not
+// installed, without that key, or with a key that is not text), or the key does
+// not hold a JSON object, does a value go to the dock's own store, so a document
+// another plug-in relies on is never overwritten.
 class WidgetPlugin : public QObject, public PluginProxyInterface
 {
     Q_OBJECT

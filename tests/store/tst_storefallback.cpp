@@ -1,5 +1,8 @@
-// Without the dock's GSettings schema every store call reaches the dock's own
-// store, and the plug-in still starts with its defaults.
+// Without a usable dock GSettings schema every store call reaches the dock's
+// own store, and the plug-in still starts with its defaults. Run once without
+// the schema and once with each schema the store must not open (no
+// "plugin-settings" key, a key that is not text, no fixed path), on which GLib
+// would abort the whole dock if QGSettings were used.
 #include "nimbetplugin.h"
 #include "recordingproxy.h"
 #include "widgetplugin.h"
@@ -18,7 +21,9 @@ private slots:
 
 void TestStoreFallback::everyStoreCallReachesTheDock()
 {
-    QVERIFY(!QGSettings::isSchemaInstalled("com.deepin.dde.dock"));
+    const QByteArray variant = qgetenv("NIMBET_DOCK_SCHEMA");
+    QVERIFY(!variant.isEmpty());
+    QCOMPARE(QGSettings::isSchemaInstalled("com.deepin.dde.dock"), variant != "absent");
     RecordingProxy dock;
     NimbetPlugin plugin;
     WidgetPlugin store(&dock);
