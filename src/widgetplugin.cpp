@@ -86,40 +86,45 @@ void WidgetPlugin::requestSetAppletVisible(PluginsItemInterface *const itemInter
     dockProxy->requestSetAppletVisible(itemInter, itemKey, visible);
 }
 
-bool WidgetPlugin::loadDocument(QJsonObject *root) const
+bool WidgetPlugin::loadDocument(Document *document) const
 {
     if (!gsettings)
         return false;
+    const QByteArray text = gsettings->get(documentKey).toString().toUtf8();
     QJsonParseError error;
-    const QJsonDocument document
-        = QJsonDocument::fromJson(gsettings->get(documentKey).toString().toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const QJsonDocument parsed = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !parsed.isObject())
         return false;
-    // Every save rewrites the whole document, other plug-ins' members too. A
-    // value that does not survive that (an integer beyond a double's
-    // precision, which another plug-in may have written) would be changed
-    // behind its owner's back, so such a document is left alone like one that
-    // does not parse.
-    const QJsonDocument rewritten
-        = QJsonDocument::fromJson(document.toJson(QJsonDocument::Compact));
-    if (rewritten != document)
+    // Qt takes a few texts that are not JSON ("\q", ".5"); where it and the
+    // strict scanner might disagree on where a member ends, the document is
+    // left alone like one that does not parse.
+    if (!JsonText::scanObject(text, &document->layout))
         return false;
-    *root = document.object();
+    document->text = text;
+    document->root = parsed.object();
     return true;
 }
 
-void WidgetPlugin::storeDocument(const QJsonObject &root)
+void WidgetPlugin::storeMember(const Document &document, const QString &name,
+                               const QJsonObject &own, bool dropEmpty)
 {
-    gsettings->set(documentKey, QVariant(QJsonDocument(root).toJson(QJsonDocument::Compact)));
+    // Only the plug-in's own member goes through Qt's JSON classes. The rest
+    // of the text is copied: parsing and serialising it would round other
+    // plug-ins' big integers, turn -0 into 0 and collapse duplicate members.
+    const QByteArray value = dropEmpty && own.isEmpty()
+        ? QByteArray()
+        : QJsonDocument(own).toJson(QJsonDocument::Compact);
+    gsettings->set(documentKey,
+                   QVariant(JsonText::withMember(document.text, document.layout, name, value)));
 }
 
 const QVariant WidgetPlugin::getValue(PluginsItemInterface *const itemInter, const QString &key,
                                       const QVariant &fallback)
 {
-    QJsonObject root;
-    if (!loadDocument(&root))
+    Document document;
+    if (!loadDocument(&document))
         return dockProxy->getValue(itemInter, key, fallback);
-    const QJsonObject own = root.value(itemInter->pluginName()).toObject();
+    const QJsonObject own = document.root.value(itemInter->pluginName()).toObject();
     const auto it = own.constFind(key);
     return it == own.constEnd() ? fallback : it.value().toVariant();
 }
@@ -127,32 +132,36 @@ const QVariant WidgetPlugin::getValue(PluginsItemInterface *const itemInter, con
 void WidgetPlugin::saveValue(PluginsItemInterface *const itemInter, const QString &key,
                              const QVariant &value)
 {
-    QJsonObject root;
-    if (!loadDocument(&root)) {
-        dockProxy->saveValue(itemInter, key, value);
+    saveValues(itemInter, QVariantMap { { key, value } });
+}
+
+void WidgetPlugin::saveValues(PluginsItemInterface *const itemInter, const QVariantMap &values)
+{
+    if (values.isEmpty())
+        return;
+    Document document;
+    if (!loadDocument(&document)) {
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            dockProxy->saveValue(itemInter, it.key(), it.value());
         return;
     }
     const QString name = itemInter->pluginName();
-    QJsonObject own = root.value(name).toObject();
-    own.insert(key, QJsonValue::fromVariant(value));
-    root.insert(name, own);
-    storeDocument(root);
+    QJsonObject own = document.root.value(name).toObject();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        own.insert(it.key(), QJsonValue::fromVariant(it.value()));
+    storeMember(document, name, own, false);
 }
 
 void WidgetPlugin::removeValue(PluginsItemInterface *const itemInter, const QStringList &keyList)
 {
-    QJsonObject root;
-    if (!loadDocument(&root)) {
+    Document document;
+    if (!loadDocument(&document)) {
         dockProxy->removeValue(itemInter, keyList);
         return;
     }
     const QString name = itemInter->pluginName();
-    QJsonObject own = root.value(name).toObject();
+    QJsonObject own = document.root.value(name).toObject();
     for (const QString &key : keyList)
         own.remove(key);
-    if (own.isEmpty())
-        root.remove(name);
-    else
-        root.insert(name, own);
-    storeDocument(root);
+    storeMember(document, name, own, true);
 }

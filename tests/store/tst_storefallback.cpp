@@ -17,6 +17,7 @@ class TestStoreFallback : public QObject
 private slots:
     void everyStoreCallReachesTheDock();
     void pluginStartsWithDefaults();
+    void writeConfigSavesEachEntry();
 };
 
 void TestStoreFallback::everyStoreCallReachesTheDock()
@@ -50,6 +51,34 @@ void TestStoreFallback::pluginStartsWithDefaults()
         QCOMPARE(map.value(QStringLiteral("fontSizeSpinBox")), QVariant(11));
         QCOMPARE(map.value(QStringLiteral("memHeightSpinBox")), QVariant(28));
         QCOMPARE(dock.count(QStringLiteral("itemAdded nimbet")), 1);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestStoreFallback::writeConfigSavesEachEntry()
+{
+    // The dock's own store has no batch: one saveValue per entry, in key order.
+    RecordingProxy dock;
+    {
+        NimbetPlugin plugin;
+        plugin.init(&dock);
+        Settings map;
+        plugin.readConfig(&map);
+        map.insert(QStringLiteral("aaExtra"), 1);
+        dock.calls.clear();
+        plugin.writeConfig(&map);
+        QStringList expected;
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            expected << QStringLiteral("saveValue ") + it.key();
+        QCOMPARE(expected.size(), 37);
+        QCOMPARE(dock.calls, expected);
+        QCOMPARE(dock.store.value(QStringLiteral("netUpWidget")),
+                 map.value(QStringLiteral("netUpWidget")));
+
+        Settings empty;
+        dock.calls.clear();
+        plugin.writeConfig(&empty);
+        QVERIFY(dock.calls.isEmpty());
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
