@@ -86,22 +86,37 @@ void WidgetPlugin::requestSetAppletVisible(PluginsItemInterface *const itemInter
     dockProxy->requestSetAppletVisible(itemInter, itemKey, visible);
 }
 
-bool WidgetPlugin::loadDocument(Document *document) const
+bool WidgetPlugin::loadDocument(const QString &name, Document *document) const
 {
     if (!gsettings)
         return false;
     const QByteArray text = gsettings->get(documentKey).toString().toUtf8();
-    QJsonParseError error;
-    const QJsonDocument parsed = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError || !parsed.isObject())
-        return false;
-    // Qt takes a few texts that are not JSON ("\q", ".5"); where it and the
-    // strict scanner might disagree on where a member ends, the document is
-    // left alone like one that does not parse.
+    // The scanner is the parser here: it takes exactly JSON, where Qt's parser
+    // also reads ".5", "\q" or raw control characters, and Qt sees only the
+    // plug-in's own member, so nothing another program wrote can trip it (Qt
+    // leaks on duplicate members holding containers, and rejects 1e400).
     if (!JsonText::scanObject(text, &document->layout))
         return false;
     document->text = text;
-    document->root = parsed.object();
+    document->own = QJsonObject();
+    const QVector<JsonText::Member> &members = document->layout.members;
+    for (auto m = members.crbegin(); m != members.crend(); ++m) {
+        if (m->name != name)
+            continue;
+        // A reader sees the last member of a name; one that is not an object
+        // counts as empty.
+        const QByteArray value = text.mid(m->valueBegin, m->valueEnd - m->valueBegin);
+        if (value.startsWith('{')) {
+            QJsonParseError error;
+            const QJsonDocument parsed = QJsonDocument::fromJson(value, &error);
+            // Deeper than Qt reads, or a number beyond a double: left alone
+            // rather than replaced by a member that lost those values.
+            if (error.error != QJsonParseError::NoError)
+                return false;
+            document->own = parsed.object();
+        }
+        break;
+    }
     return true;
 }
 
@@ -122,11 +137,10 @@ const QVariant WidgetPlugin::getValue(PluginsItemInterface *const itemInter, con
                                       const QVariant &fallback)
 {
     Document document;
-    if (!loadDocument(&document))
+    if (!loadDocument(itemInter->pluginName(), &document))
         return dockProxy->getValue(itemInter, key, fallback);
-    const QJsonObject own = document.root.value(itemInter->pluginName()).toObject();
-    const auto it = own.constFind(key);
-    return it == own.constEnd() ? fallback : it.value().toVariant();
+    const auto it = document.own.constFind(key);
+    return it == document.own.constEnd() ? fallback : it.value().toVariant();
 }
 
 void WidgetPlugin::saveValue(PluginsItemInterface *const itemInter, const QString &key,
@@ -139,14 +153,14 @@ void WidgetPlugin::saveValues(PluginsItemInterface *const itemInter, const QVari
 {
     if (values.isEmpty())
         return;
+    const QString name = itemInter->pluginName();
     Document document;
-    if (!loadDocument(&document)) {
+    if (!loadDocument(name, &document)) {
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             dockProxy->saveValue(itemInter, it.key(), it.value());
         return;
     }
-    const QString name = itemInter->pluginName();
-    QJsonObject own = document.root.value(name).toObject();
+    QJsonObject &own = document.own;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         own.insert(it.key(), QJsonValue::fromVariant(it.value()));
     storeMember(document, name, own, false);
@@ -154,13 +168,13 @@ void WidgetPlugin::saveValues(PluginsItemInterface *const itemInter, const QVari
 
 void WidgetPlugin::removeValue(PluginsItemInterface *const itemInter, const QStringList &keyList)
 {
+    const QString name = itemInter->pluginName();
     Document document;
-    if (!loadDocument(&document)) {
+    if (!loadDocument(name, &document)) {
         dockProxy->removeValue(itemInter, keyList);
         return;
     }
-    const QString name = itemInter->pluginName();
-    QJsonObject own = document.root.value(name).toObject();
+    QJsonObject &own = document.own;
     for (const QString &key : keyList)
         own.remove(key);
     storeMember(document, name, own, true);

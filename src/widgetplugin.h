@@ -48,15 +48,15 @@ public:
     void saveValues(PluginsItemInterface *const itemInter, const QVariantMap &values);
 
 private:
-    // The shared key's text, its layout and its parsed root object.
+    // The shared key's text, its layout, and the parsed member of one plug-in.
     struct Document
     {
         QByteArray text;
         JsonText::Object layout;
-        QJsonObject root;
+        QJsonObject own;
     };
 
-    bool loadDocument(Document *document) const;
+    bool loadDocument(const QString &name, Document *document) const;
     // Writes `document` with the member `name` replaced by `own`, or dropped
     // when `own` is empty and `dropEmpty` is set.
     void storeMember(const Document &document, const QString &name, const QJsonObject &own,

@@ -125,10 +125,20 @@ void TestWidgetPlugin::saveValue_data()
     QTest::newRow("number without integer part")
         << R"({"x":.5})"
         << "enable" << QVariant(true) << R"({"x":.5})" << true;
-    // JSON, but beyond what Qt's parser reads.
-    QTest::newRow("number beyond a double")
+    // JSON beyond what Qt's parser reads: fine in another plug-in's member,
+    // which Qt never sees; in Nimbet's own it would lose the value, so the
+    // document is left alone.
+    QTest::newRow("other's number beyond a double")
         << R"({"x":1e400})"
-        << "enable" << QVariant(true) << R"({"x":1e400})" << true;
+        << "enable" << QVariant(true) << R"({"x":1e400,"nimbet":{"enable":true}})" << false;
+    const QString deep = QString(5000, QLatin1Char('[')) + QString(5000, QLatin1Char(']'));
+    QTest::newRow("other's nesting deeper than Qt reads")
+        << R"({"x":)" + deep + "}"
+        << "enable" << QVariant(true) << R"({"x":)" + deep + R"(,"nimbet":{"enable":true}})"
+        << false;
+    QTest::newRow("own number beyond a double")
+        << R"({"nimbet":{"a":1e400}})"
+        << "enable" << QVariant(true) << R"({"nimbet":{"a":1e400}})" << true;
     QTest::newRow("unknown escape") << R"({"x":"\q"})"
                                     << "enable" << QVariant(true) << R"({"x":"\q"})" << true;
     QTest::newRow("raw control character")
