@@ -1,5 +1,7 @@
 #include "jsontext.h"
 
+#include <QSet>
+
 #include <vector>
 
 namespace JsonText {
@@ -225,6 +227,19 @@ public:
     bool value()
     {
         std::vector<char> closers;
+        // With `duplicates` set: the names seen so far in each open object.
+        std::vector<QSet<QString>> names;
+        const auto memberName = [&]() {
+            if (!duplicates)
+                return name(nullptr);
+            QString decoded;
+            if (!name(&decoded))
+                return false;
+            QSet<QString> &seen = names.back();
+            *duplicates = *duplicates || seen.contains(decoded);
+            seen.insert(decoded);
+            return true;
+        };
         for (;;) {
             skipSpace();
             if (p == end)
@@ -235,7 +250,9 @@ public:
                 skipSpace();
                 if (!take(closer)) {
                     closers.push_back(closer);
-                    if (closer == '}' && !name(nullptr))
+                    if (duplicates && closer == '}')
+                        names.emplace_back();
+                    if (closer == '}' && !memberName())
                         return false;
                     continue;
                 }
@@ -251,16 +268,22 @@ public:
                     return true;
                 skipSpace();
                 if (take(',')) {
-                    if (closers.back() == '}' && !name(nullptr))
+                    if (closers.back() == '}' && !memberName())
                         return false;
                     break;
                 }
                 if (!take(closers.back()))
                     return false;
+                if (duplicates && closers.back() == '}')
+                    names.pop_back();
                 closers.pop_back();
             }
         }
     }
+
+    // Set by value() to whether some object in it repeats a member name,
+    // when not null.
+    bool *duplicates = nullptr;
 
 private:
     const char *begin;
@@ -269,6 +292,14 @@ private:
 };
 
 } // namespace
+
+bool hasRepeatedNames(const QByteArray &text)
+{
+    Scanner scanner(text);
+    bool repeated = false;
+    scanner.duplicates = &repeated;
+    return scanner.value() && repeated;
+}
 
 bool scanObject(const QByteArray &text, Object *object)
 {

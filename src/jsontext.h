@@ -43,6 +43,10 @@ bool scanObject(const QByteArray &text, Object *object);
 QByteArray withMember(const QByteArray &text, const Object &object, const QString &name,
                       const QByteArray &value);
 
+// True when `text` is one JSON value in which some object, at any depth, has
+// two members of the same name.
+bool hasRepeatedNames(const QByteArray &text);
+
 // `name` as a JSON string, quotes included.
 QByteArray quoted(const QString &name);
 

@@ -107,10 +107,14 @@ bool WidgetPlugin::loadDocument(const QString &name, Document *document) const
         // counts as empty.
         const QByteArray value = text.mid(m->valueBegin, m->valueEnd - m->valueBegin);
         if (value.startsWith('{')) {
+            // Repeated names, which Qt would collapse (and leaks memory on,
+            // when they hold containers), deeper nesting than Qt reads, or a
+            // number beyond a double: left alone rather than replaced by a
+            // member that lost those values.
+            if (JsonText::hasRepeatedNames(value))
+                return false;
             QJsonParseError error;
             const QJsonDocument parsed = QJsonDocument::fromJson(value, &error);
-            // Deeper than Qt reads, or a number beyond a double: left alone
-            // rather than replaced by a member that lost those values.
             if (error.error != QJsonParseError::NoError)
                 return false;
             document->own = parsed.object();

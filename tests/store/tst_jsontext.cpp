@@ -18,6 +18,8 @@ private slots:
     void deepNesting();
     void withMember_data();
     void withMember();
+    void repeatedNames_data();
+    void repeatedNames();
     void quoted_data();
     void quoted();
 };
@@ -198,6 +200,28 @@ void TestJsonText::withMember()
     QCOMPARE(out, expected);
     JsonText::Object again;
     QVERIFY(JsonText::scanObject(out, &again));
+}
+
+void TestJsonText::repeatedNames_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("repeated");
+    QTest::newRow("none") << QByteArray(R"({"a":1,"b":{"a":2,"c":[{"a":3},{"a":4}]}})") << false;
+    QTest::newRow("top level") << QByteArray(R"({"a":1,"b":2,"a":3})") << true;
+    QTest::newRow("nested object") << QByteArray(R"({"a":{"x":{},"y":0,"x":[]}})") << true;
+    QTest::newRow("inside an array") << QByteArray(R"([1,{"k":1,"k":1}])") << true;
+    QTest::newRow("same name once escaped") << QByteArray(R"({"ab":1,"a\u0062":2})") << true;
+    QTest::newRow("after a closed sibling")
+        << QByteArray(R"({"o":{"k":1},"p":{"q":{"k":2},"k":3}})") << false;
+    QTest::newRow("not JSON") << QByteArray(R"({"a":1,"a":)") << false;
+    QTest::newRow("scalar") << QByteArray("12") << false;
+}
+
+void TestJsonText::repeatedNames()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, repeated);
+    QCOMPARE(JsonText::hasRepeatedNames(text), repeated);
 }
 
 void TestJsonText::quoted_data()

@@ -136,6 +136,9 @@ void TestWidgetPlugin::saveValue_data()
         << R"({"x":)" + deep + "}"
         << "enable" << QVariant(true) << R"({"x":)" + deep + R"(,"nimbet":{"enable":true}})"
         << false;
+    QTest::newRow("own member with repeated names")
+        << R"({"nimbet":{"a":{"k":[]},"a":{"k":[]}}})"
+        << "enable" << QVariant(true) << R"({"nimbet":{"a":{"k":[]},"a":{"k":[]}}})" << true;
     QTest::newRow("own number beyond a double")
         << R"({"nimbet":{"a":1e400}})"
         << "enable" << QVariant(true) << R"({"nimbet":{"a":1e400}})" << true;
