@@ -14,12 +14,17 @@ CXX=clang++ NIMBET_BUILD_DIR=$build_dir \
     "$root/scripts/setup.sh" -DNIMBET_FUZZ=ON -DNIMBET_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=0
+export LSAN_OPTIONS=suppressions=$root/tests/data/lsan.supp:print_suppressions=0
 status=0
 for seeds in "$root"/fuzz/corpus/*/; do
     target=fuzz_$(basename "$seeds")
     found=$build_dir/fuzz/found/$target
     mkdir -p "$found"
+    # The targets that start the whole plug-in keep Qt's and the platform's
+    # process-lifetime allocations; the store's must leak nothing per input.
+    leaks=0
+    [ "$target" = fuzz_store ] && leaks=1
+    export ASAN_OPTIONS=detect_leaks=$leaks
     echo "== $target: ${seconds}s"
     # The sampler reports each unreadable file on standard error, as it does in
     # the dock; here those lines would drown the fuzzer's own.

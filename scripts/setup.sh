@@ -13,7 +13,8 @@ packages=(
     cmake make g++ pkg-config
     qtbase5-dev qtbase5-dev-tools
     libdtkcore-dev libdtkgui-dev
-    libgsettings-qt-dev libglib2.0-bin
+    libgsettings-qt-dev libglib2.0-dev libglib2.0-bin
+    dconf-gsettings-backend dconf-service
     dbus
     locales
     xvfb xauth

@@ -208,8 +208,7 @@ void NimbetPlugin::readConfig(Settings *settings)
 
 void NimbetPlugin::writeConfig(Settings *settings)
 {
-    for (auto it = settings->cbegin(); it != settings->cend(); ++it)
-        widgetPlugin->saveValue(this, it.key(), it.value());
+    widgetPlugin->saveValues(this, *settings);
 }
 
 // ---------------------------------------------------------------------------

@@ -7,16 +7,47 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
+// GLib names a struct member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
 namespace {
 const QByteArray dockSchema = QByteArrayLiteral("com.deepin.dde.dock");
+const char schemaKey[] = "plugin-settings";
 const QString documentKey = QStringLiteral("pluginSettings");
+
+// Whether QGSettings can open the dock's schema and read the key as text.
+// GLib aborts the process on a key the schema lacks or a value of the wrong
+// type, and dock versions differ in what they install, so the schema is
+// inspected first; one that fails is treated as not installed.
+bool dockSchemaUsable()
+{
+    GSettingsSchemaSource *source = g_settings_schema_source_get_default();
+    if (!source)
+        return false;
+    GSettingsSchema *schema = g_settings_schema_source_lookup(source, dockSchema.constData(), TRUE);
+    if (!schema)
+        return false;
+    bool usable = false;
+    // A relocatable schema cannot be opened without a path, which we do not know.
+    if (g_settings_schema_get_path(schema) && g_settings_schema_has_key(schema, schemaKey)) {
+        GSettingsSchemaKey *key = g_settings_schema_get_key(schema, schemaKey);
+        usable = g_variant_type_equal(g_settings_schema_key_get_value_type(key),
+                                      G_VARIANT_TYPE_STRING);
+        g_settings_schema_key_unref(key);
+    }
+    g_settings_schema_unref(schema);
+    return usable;
+}
 } // namespace
 
 WidgetPlugin::WidgetPlugin(PluginProxyInterface *dockProxy, QObject *parent)
     : QObject(parent)
     , dockProxy(dockProxy)
 {
-    if (QGSettings::isSchemaInstalled(dockSchema))
+    if (dockSchemaUsable())
         gsettings = new QGSettings(dockSchema, QByteArray(), this);
 }
 
@@ -55,73 +86,100 @@ void WidgetPlugin::requestSetAppletVisible(PluginsItemInterface *const itemInter
     dockProxy->requestSetAppletVisible(itemInter, itemKey, visible);
 }
 
-bool WidgetPlugin::loadDocument(QJsonObject *root) const
+bool WidgetPlugin::loadDocument(const QString &name, Document *document) const
 {
     if (!gsettings)
         return false;
-    QJsonParseError error;
-    const QJsonDocument document
-        = QJsonDocument::fromJson(gsettings->get(documentKey).toString().toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const QByteArray text = gsettings->get(documentKey).toString().toUtf8();
+    // The scanner is the parser here: it takes exactly JSON, where Qt's parser
+    // also reads ".5", "\q" or raw control characters, and Qt sees only the
+    // plug-in's own member, so nothing another program wrote can trip it (Qt
+    // leaks on duplicate members holding containers, and rejects 1e400).
+    if (!JsonText::scanObject(text, &document->layout))
         return false;
-    // Every save rewrites the whole document, other plug-ins' members too. A
-    // value that does not survive that (an integer beyond a double's
-    // precision, which another plug-in may have written) would be changed
-    // behind its owner's back, so such a document is left alone like one that
-    // does not parse.
-    const QJsonDocument rewritten
-        = QJsonDocument::fromJson(document.toJson(QJsonDocument::Compact));
-    if (rewritten != document)
-        return false;
-    *root = document.object();
+    document->text = text;
+    document->own = QJsonObject();
+    const QVector<JsonText::Member> &members = document->layout.members;
+    for (auto m = members.crbegin(); m != members.crend(); ++m) {
+        if (m->name != name)
+            continue;
+        // A reader sees the last member of a name; one that is not an object
+        // counts as empty.
+        const QByteArray value = text.mid(m->valueBegin, m->valueEnd - m->valueBegin);
+        if (value.startsWith('{')) {
+            // Repeated names, which Qt would collapse (and leaks memory on,
+            // when they hold containers), deeper nesting than Qt reads, or a
+            // number beyond a double: left alone rather than replaced by a
+            // member that lost those values.
+            if (JsonText::hasRepeatedNames(value))
+                return false;
+            QJsonParseError error;
+            const QJsonDocument parsed = QJsonDocument::fromJson(value, &error);
+            if (error.error != QJsonParseError::NoError)
+                return false;
+            document->own = parsed.object();
+        }
+        break;
+    }
     return true;
 }
 
-void WidgetPlugin::storeDocument(const QJsonObject &root)
+void WidgetPlugin::storeMember(const Document &document, const QString &name,
+                               const QJsonObject &own, bool dropEmpty)
 {
-    gsettings->set(documentKey, QVariant(QJsonDocument(root).toJson(QJsonDocument::Compact)));
+    // Only the plug-in's own member goes through Qt's JSON classes. The rest
+    // of the text is copied: parsing and serialising it would round other
+    // plug-ins' big integers, turn -0 into 0 and collapse duplicate members.
+    const QByteArray value = dropEmpty && own.isEmpty()
+        ? QByteArray()
+        : QJsonDocument(own).toJson(QJsonDocument::Compact);
+    gsettings->set(documentKey,
+                   QVariant(JsonText::withMember(document.text, document.layout, name, value)));
 }
 
 const QVariant WidgetPlugin::getValue(PluginsItemInterface *const itemInter, const QString &key,
                                       const QVariant &fallback)
 {
-    QJsonObject root;
-    if (!loadDocument(&root))
+    Document document;
+    if (!loadDocument(itemInter->pluginName(), &document))
         return dockProxy->getValue(itemInter, key, fallback);
-    const QJsonObject own = root.value(itemInter->pluginName()).toObject();
-    const auto it = own.constFind(key);
-    return it == own.constEnd() ? fallback : it.value().toVariant();
+    const auto it = document.own.constFind(key);
+    return it == document.own.constEnd() ? fallback : it.value().toVariant();
 }
 
 void WidgetPlugin::saveValue(PluginsItemInterface *const itemInter, const QString &key,
                              const QVariant &value)
 {
-    QJsonObject root;
-    if (!loadDocument(&root)) {
-        dockProxy->saveValue(itemInter, key, value);
+    saveValues(itemInter, QVariantMap { { key, value } });
+}
+
+void WidgetPlugin::saveValues(PluginsItemInterface *const itemInter, const QVariantMap &values)
+{
+    if (values.isEmpty())
+        return;
+    const QString name = itemInter->pluginName();
+    Document document;
+    if (!loadDocument(name, &document)) {
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            dockProxy->saveValue(itemInter, it.key(), it.value());
         return;
     }
-    const QString name = itemInter->pluginName();
-    QJsonObject own = root.value(name).toObject();
-    own.insert(key, QJsonValue::fromVariant(value));
-    root.insert(name, own);
-    storeDocument(root);
+    QJsonObject &own = document.own;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        own.insert(it.key(), QJsonValue::fromVariant(it.value()));
+    storeMember(document, name, own, false);
 }
 
 void WidgetPlugin::removeValue(PluginsItemInterface *const itemInter, const QStringList &keyList)
 {
-    QJsonObject root;
-    if (!loadDocument(&root)) {
+    const QString name = itemInter->pluginName();
+    Document document;
+    if (!loadDocument(name, &document)) {
         dockProxy->removeValue(itemInter, keyList);
         return;
     }
-    const QString name = itemInter->pluginName();
-    QJsonObject own = root.value(name).toObject();
+    QJsonObject &own = document.own;
     for (const QString &key : keyList)
         own.remove(key);
-    if (own.isEmpty())
-        root.remove(name);
-    else
-        root.insert(name, own);
-    storeDocument(root);
+    storeMember(document, name, own, true);
 }

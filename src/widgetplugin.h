@@ -1,18 +1,22 @@
 #ifndef WIDGETPLUGIN_H
 #define WIDGETPLUGIN_H
 
+#include "jsontext.h"
 #include "pluginproxyinterface.h"
 
 #include <QJsonObject>
 #include <QObject>
+#include <QVariantMap>
 
 class QGSettings;
 
 // The plug-in's proxy to the dock. Item calls go to the dock unchanged; stored
 // values live in the dock's GSettings key "pluginSettings", one JSON document
-// shared by every plug-in that uses it. Only when that schema is not installed,
-// or the key does not hold a JSON object, does a value go to the dock's own
-// store, so a document another plug-in relies on is never overwritten.
+// shared by every plug-in that uses it. Only when that schema is not usable (not
+// installed, without that key, or with a key that is not text), or the key does
+// not hold a JSON object, does a value go to the dock's own store, so a document
+// another plug-in relies on is never overwritten. A write replaces only the
+// plug-in's own member in the stored text; every other byte stays as it was.
 class WidgetPlugin : public QObject, public PluginProxyInterface
 {
     Q_OBJECT
@@ -37,9 +41,26 @@ public:
                             const QVariant &fallback = QVariant()) override;
     void removeValue(PluginsItemInterface *const itemInter, const QStringList &keyList) override;
 
+    // Every entry of `values`, as saveValue would store them one by one in key
+    // order, but with one read and one write of the shared key, so that another
+    // program's write between the entries cannot be lost. The dock's own store
+    // still gets one saveValue per entry. An empty map touches nothing.
+    void saveValues(PluginsItemInterface *const itemInter, const QVariantMap &values);
+
 private:
-    bool loadDocument(QJsonObject *root) const;
-    void storeDocument(const QJsonObject &root);
+    // The shared key's text, its layout, and the parsed member of one plug-in.
+    struct Document
+    {
+        QByteArray text;
+        JsonText::Object layout;
+        QJsonObject own;
+    };
+
+    bool loadDocument(const QString &name, Document *document) const;
+    // Writes `document` with the member `name` replaced by `own`, or dropped
+    // when `own` is empty and `dropEmpty` is set.
+    void storeMember(const Document &document, const QString &name, const QJsonObject &own,
+                     bool dropEmpty);
 
     PluginProxyInterface *dockProxy;
     QGSettings *gsettings = nullptr;

@@ -51,7 +51,8 @@ void TestHostileStore::sharedKey_data()
     QTest::newRow("JSON number") << QStringLiteral("3.5") << false;
     QTest::newRow("JSON string") << QStringLiteral(R"("{}")") << false;
     QTest::newRow("other plug-in's integer beyond a double")
-        << QStringLiteral(R"({"other":{"id":7777777777777777771}})") << false;
+        << QStringLiteral(R"({"other":{"id":7777777777777777771}})") << true;
+    QTest::newRow("Qt-only syntax") << QStringLiteral(R"({"other":{"id":.5}})") << false;
     QTest::newRow("nested deeper than the parser allows") << nested(5000) << false;
     QTest::newRow("deeply nested other member")
         << QStringLiteral(R"({"other":%1})").arg(nested(500)) << true;

@@ -58,7 +58,9 @@ private:
 void TestDockLoad::init()
 {
     host.reset(new DockHost);
-    QCOMPARE(QGSettings::isSchemaInstalled("com.deepin.dde.dock"), sharedDocument());
+    // "unusable-schema": a dock schema is installed, but one the store must not open.
+    QCOMPARE(QGSettings::isSchemaInstalled("com.deepin.dde.dock"),
+             qgetenv("NIMBET_STORE_MODE") != "dock");
     if (sharedDocument()) {
         gsettings.reset(new QGSettings("com.deepin.dde.dock"));
         gsettings->set(QStringLiteral("pluginSettings"), QStringLiteral("{}"));

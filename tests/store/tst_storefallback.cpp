@@ -1,5 +1,8 @@
-// Without the dock's GSettings schema every store call reaches the dock's own
-// store, and the plug-in still starts with its defaults.
+// Without a usable dock GSettings schema every store call reaches the dock's
+// own store, and the plug-in still starts with its defaults. Run once without
+// the schema and once with each schema the store must not open (no
+// "plugin-settings" key, a key that is not text, no fixed path), on which GLib
+// would abort the whole dock if QGSettings were used.
 #include "nimbetplugin.h"
 #include "recordingproxy.h"
 #include "widgetplugin.h"
@@ -14,11 +17,14 @@ class TestStoreFallback : public QObject
 private slots:
     void everyStoreCallReachesTheDock();
     void pluginStartsWithDefaults();
+    void writeConfigSavesEachEntry();
 };
 
 void TestStoreFallback::everyStoreCallReachesTheDock()
 {
-    QVERIFY(!QGSettings::isSchemaInstalled("com.deepin.dde.dock"));
+    const QByteArray variant = qgetenv("NIMBET_DOCK_SCHEMA");
+    QVERIFY(!variant.isEmpty());
+    QCOMPARE(QGSettings::isSchemaInstalled("com.deepin.dde.dock"), variant != "absent");
     RecordingProxy dock;
     NimbetPlugin plugin;
     WidgetPlugin store(&dock);
@@ -45,6 +51,34 @@ void TestStoreFallback::pluginStartsWithDefaults()
         QCOMPARE(map.value(QStringLiteral("fontSizeSpinBox")), QVariant(11));
         QCOMPARE(map.value(QStringLiteral("memHeightSpinBox")), QVariant(28));
         QCOMPARE(dock.count(QStringLiteral("itemAdded nimbet")), 1);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestStoreFallback::writeConfigSavesEachEntry()
+{
+    // The dock's own store has no batch: one saveValue per entry, in key order.
+    RecordingProxy dock;
+    {
+        NimbetPlugin plugin;
+        plugin.init(&dock);
+        Settings map;
+        plugin.readConfig(&map);
+        map.insert(QStringLiteral("aaExtra"), 1);
+        dock.calls.clear();
+        plugin.writeConfig(&map);
+        QStringList expected;
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            expected << QStringLiteral("saveValue ") + it.key();
+        QCOMPARE(expected.size(), 37);
+        QCOMPARE(dock.calls, expected);
+        QCOMPARE(dock.store.value(QStringLiteral("netUpWidget")),
+                 map.value(QStringLiteral("netUpWidget")));
+
+        Settings empty;
+        dock.calls.clear();
+        plugin.writeConfig(&empty);
+        QVERIFY(dock.calls.isEmpty());
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -30,6 +30,9 @@ private slots:
     void getValue();
     void removeValue_data();
     void removeValue();
+    void otherMembersKeptVerbatim_data();
+    void otherMembersKeptVerbatim();
+    void writeConfigOneWrite();
     void readConfigFreshStore();
     void configRoundTrip();
     void writeConfigEmptyMap();
@@ -99,10 +102,10 @@ void TestWidgetPlugin::saveValue_data()
     QTest::newRow("own member not an object")
         << R"({"nimbet":[3]})"
         << "enable" << QVariant(false) << R"({"nimbet":{"enable":false}})" << false;
-    QTest::newRow("text, compact UTF-8")
+    QTest::newRow("text, compact UTF-8, outer spaces kept")
         << " { } "
         << "cpuDiyWordLineEdit" << QVariant(QStringLiteral("处理器 ▴"))
-        << R"({"nimbet":{"cpuDiyWordLineEdit":"处理器 ▴"}})" << false;
+        << R"( {"nimbet":{"cpuDiyWordLineEdit":"处理器 ▴"} } )" << false;
     QTest::newRow("double") << "{}"
                             << "x" << QVariant(2.5) << R"({"nimbet":{"x":2.5}})" << false;
 
@@ -117,10 +120,33 @@ void TestWidgetPlugin::saveValue_data()
                               << "fontSizeSpinBox" << QVariant(12) << "{nimbet:1}" << true;
     QTest::newRow("truncated") << R"({"a":{)"
                                << "enable" << QVariant(true) << R"({"a":{)" << true;
-    // Rewriting would change another plug-in's integer beyond a double's precision.
-    QTest::newRow("other plug-in's value would change")
-        << R"({"x":{"a":7777777777777777771}})"
-        << "enable" << QVariant(true) << R"({"x":{"a":7777777777777777771}})" << true;
+    // Qt's parser takes these, but they are not JSON: where it and a strict
+    // reader could disagree, the text is left alone.
+    QTest::newRow("number without integer part")
+        << R"({"x":.5})"
+        << "enable" << QVariant(true) << R"({"x":.5})" << true;
+    // JSON beyond what Qt's parser reads: fine in another plug-in's member,
+    // which Qt never sees; in Nimbet's own it would lose the value, so the
+    // document is left alone.
+    QTest::newRow("other's number beyond a double")
+        << R"({"x":1e400})"
+        << "enable" << QVariant(true) << R"({"x":1e400,"nimbet":{"enable":true}})" << false;
+    const QString deep = QString(5000, QLatin1Char('[')) + QString(5000, QLatin1Char(']'));
+    QTest::newRow("other's nesting deeper than Qt reads")
+        << R"({"x":)" + deep + "}"
+        << "enable" << QVariant(true) << R"({"x":)" + deep + R"(,"nimbet":{"enable":true}})"
+        << false;
+    QTest::newRow("own member with repeated names")
+        << R"({"nimbet":{"a":{"k":[]},"a":{"k":[]}}})"
+        << "enable" << QVariant(true) << R"({"nimbet":{"a":{"k":[]},"a":{"k":[]}}})" << true;
+    QTest::newRow("own number beyond a double")
+        << R"({"nimbet":{"a":1e400}})"
+        << "enable" << QVariant(true) << R"({"nimbet":{"a":1e400}})" << true;
+    QTest::newRow("unknown escape") << R"({"x":"\q"})"
+                                    << "enable" << QVariant(true) << R"({"x":"\q"})" << true;
+    QTest::newRow("raw control character")
+        << "{\"x\":\"\t\"}"
+        << "enable" << QVariant(true) << "{\"x\":\"\t\"}" << true;
 }
 
 void TestWidgetPlugin::saveValue()
@@ -167,9 +193,12 @@ void TestWidgetPlugin::getValue_data()
                                 << "n" << QVariant(5) << true;
     QTest::newRow("JSON array") << R"([{"nimbet":{"n":1}}])"
                                 << "n" << QVariant(5) << true;
-    QTest::newRow("document that cannot be rewritten")
-        << R"({"nimbet":{"n":1},"x":9007199254740993})"
-        << "n" << QVariant(5) << true;
+    QTest::newRow("other plug-in's big integer") << R"({"nimbet":{"n":1},"x":9007199254740993})"
+                                                 << "n" << QVariant(qlonglong(1)) << false;
+    QTest::newRow("last of duplicate members") << R"({"nimbet":{"n":1},"nimbet":{"n":2}})"
+                                               << "n" << QVariant(qlonglong(2)) << false;
+    QTest::newRow("Qt-only syntax") << R"({"nimbet":{"n":1},"x":01})"
+                                    << "n" << QVariant(5) << true;
 }
 
 void TestWidgetPlugin::getValue()
@@ -198,16 +227,19 @@ void TestWidgetPlugin::removeValue_data()
                                 << R"({"nimbet":{"b":2}})" << false;
     QTest::newRow("last name removes member") << R"({"x":{"k":0},"nimbet":{"a":1}})"
                                               << QStringList { "a" } << R"({"x":{"k":0}})" << false;
-    QTest::newRow("absent name still rewrites")
-        << R"({ "nimbet" : { "a" : 1 } })" << QStringList { "zz" } << R"({"nimbet":{"a":1}})"
+    QTest::newRow("absent name still rewrites own member")
+        << R"({ "nimbet" : { "a" : 1 } })" << QStringList { "zz" } << R"({ "nimbet" : {"a":1} })"
         << false;
     QTest::newRow("no member at all")
         << R"({"x":1})" << QStringList { "a" } << R"({"x":1})" << false;
     QTest::newRow("empty text") << "" << QStringList { "a" } << "" << true;
     QTest::newRow("JSON array") << "[1]" << QStringList { "a" } << "[1]" << true;
-    QTest::newRow("document that cannot be rewritten")
+    QTest::newRow("other plug-in's big integer")
         << R"({"nimbet":{"a":1},"x":[12345678901234567]})" << QStringList { "a" }
-        << R"({"nimbet":{"a":1},"x":[12345678901234567]})" << true;
+        << R"({"x":[12345678901234567]})" << false;
+    QTest::newRow("not JSON for a strict reader")
+        << R"({"nimbet":{"a":1},"x":"\q"})" << QStringList { "a" }
+        << R"({"nimbet":{"a":1},"x":"\q"})" << true;
 }
 
 void TestWidgetPlugin::removeValue()
@@ -220,6 +252,105 @@ void TestWidgetPlugin::removeValue()
     store->removeValue(plugin.get(), names);
     QCOMPARE(document(), after);
     QCOMPARE(dock.calls.size(), toDock ? 1 : 0);
+}
+
+void TestWidgetPlugin::otherMembersKeptVerbatim_data()
+{
+    // What Qt's parser would change on the way in, in other plug-ins' members:
+    // after saving fontSizeSpinBox 12, every byte outside Nimbet's member is
+    // as it was. Where the document had no Nimbet member, removing the value
+    // again must give back the very text it held before.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    const QString own = QStringLiteral(R"("nimbet":{"fontSizeSpinBox":12})");
+    const auto appended = [&](const QString &text) {
+        // Right after the last member's value, before the closing space.
+        int end = text.lastIndexOf(QLatin1Char('}'));
+        while (text.at(end - 1).isSpace())
+            --end;
+        return text.left(end) + QLatin1Char(',') + own + text.mid(end);
+    };
+    const QStringList texts {
+        R"({"a":18446744073709551615})",
+        R"({"a":{"b":-9223372036854775809}})",
+        R"({"a":[100000000000000000000,1e+20]})",
+        R"({"a":-0,"b":-0.0,"c":[-0]})",
+        R"({"a":1E+2,"b":1.50,"c":0.1e-0})",
+        R"({"k":1,"k":2})",
+        R"({"x":{"k":1,"k":{"k":[2]}}})",
+        "{\n  \"dde-network\": {\n    \"list\": [ 1, { \"x\" : null } ],\n"
+        "    \"s\": \"a\\/b\"\n  }\n}",
+        R"({"\u00e9t\u00e9":"\ud83d\ude00 \u0000","t":"\u2603\uD800"})",
+        QStringLiteral("{\"日\":\"▴\",\"\\\"\":\"\\\\\"}"),
+        "\t{\r\n\"a\"\t:\r\n1\t}\n",
+        R"({"a":true,"b":false,"c":null,"d":[],"e":{}})",
+    };
+    for (const QString &text : texts)
+        QTest::newRow(qPrintable(text)) << text << appended(text);
+
+    // Nimbet's own member is rewritten where it stands, by its own bytes.
+    QTest::newRow("own member in the middle")
+        << R"({"a":-0, "nimbet" : {"fontSizeSpinBox":9,"x":1} , "b":1.0E+300})"
+        << R"({"a":-0, "nimbet" : {"fontSizeSpinBox":12,"x":1} , "b":1.0E+300})";
+    QTest::newRow("own member duplicated: the last one counts")
+        << R"({"nimbet":{"x":1},"k":1,"nimbet":{"y":2},"k":2})"
+        << R"({"k":1,"nimbet":{"fontSizeSpinBox":12,"y":2},"k":2})";
+    QTest::newRow("own name escaped") << R"({"nim\u0062et":{"x":1},"o":-0})"
+                                      << R"({"nim\u0062et":{"fontSizeSpinBox":12,"x":1},"o":-0})";
+    QTest::newRow("empty object, spaced") << "\n{ \n }\n"
+                                          << "\n{" + own + " \n }\n";
+}
+
+void TestWidgetPlugin::otherMembersKeptVerbatim()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    setDocument(before);
+    QCOMPARE(document(), before);
+    store->saveValue(plugin.get(), QStringLiteral("fontSizeSpinBox"), 12);
+    QCOMPARE(document(), after);
+    QVERIFY(dock.calls.isEmpty());
+    QCOMPARE(store->getValue(plugin.get(), QStringLiteral("fontSizeSpinBox"), 0).toInt(), 12);
+
+    if (!before.contains(QLatin1String("nim"))) {
+        store->removeValue(plugin.get(), { QStringLiteral("fontSizeSpinBox") });
+        QCOMPARE(document(), before);
+    }
+}
+
+void TestWidgetPlugin::writeConfigOneWrite()
+{
+    // Every save used to read and rewrite the whole key, 36 times per accepted
+    // dialog; another program's write in between was lost. Now it is one write
+    // (seen by another settings object as one change) of all 36 values.
+    setDocument(QStringLiteral(R"({"other":{"n":-0}})"));
+    QCoreApplication::processEvents();
+    plugin->init(&dock);
+    Settings map;
+    plugin->readConfig(&map);
+    QCOMPARE(map.size(), 36);
+    map.insert(QStringLiteral("fontSizeSpinBox"), 15);
+
+    int changes = 0;
+    connect(gsettings.get(), &QGSettings::changed, this,
+            [&](const QString &key) { changes += key == docKey; });
+    dock.calls.clear();
+    plugin->writeConfig(&map);
+    QTRY_COMPARE(changes, 1);
+    QTest::qWait(50);
+    QCOMPARE(changes, 1);
+    QVERIFY(dock.calls.isEmpty());
+
+    const QString text = document();
+    QVERIFY(text.startsWith(QLatin1String(R"({"other":{"n":-0},"nimbet":{)")));
+    const QJsonObject own = QJsonDocument::fromJson(text.toUtf8())
+                                .object()
+                                .value(QStringLiteral("nimbet"))
+                                .toObject();
+    QCOMPARE(own.size(), 36);
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        QCOMPARE(own.value(it.key()), QJsonValue::fromVariant(it.value()));
 }
 
 void TestWidgetPlugin::readConfigFreshStore()
