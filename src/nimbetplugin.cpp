@@ -360,8 +360,8 @@ bool NimbetPlugin::sampleNetwork(int intervalMs)
     // The previous sum is taken as exactly one interval old.
     rxRate = ProcParsers::byteRate(rxTotal, received, intervalMs);
     txRate = ProcParsers::byteRate(txTotal, transmitted, intervalMs);
-    info.upRate = static_cast<qint32>(static_cast<quint32>(txRate));
-    info.downRate = static_cast<qint32>(static_cast<quint32>(rxRate));
+    info.upRate = ProcParsers::saturatedRate(txRate);
+    info.downRate = ProcParsers::saturatedRate(rxRate);
     rxTotal = received;
     txTotal = transmitted;
     info.upText = toHumanRead(txRate, "B");
