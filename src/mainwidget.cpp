@@ -1,5 +1,7 @@
 #include "mainwidget.h"
 
+#include "accessibletext.h"
+
 #include <DGuiApplicationHelper>
 
 #include <QBoxLayout>
@@ -79,6 +81,8 @@ MainWidget::MainWidget(Settings &settings, Dock::Position position, QWidget *par
     , boxLayout(new QBoxLayout(QBoxLayout::LeftToRight, this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    // Screen readers reach dock items through Qt's accessibility bridge.
+    setAccessibleName(AccessibleText::name());
     boxLayout->setContentsMargins(0, 0, 0, 0);
     labelFont.setFamily(QStringLiteral("Noto Mono"));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -113,6 +117,11 @@ void MainWidget::updateData(const Info &info, Dock::Position position, const Set
 
     if (&settings != &lastSettings)
         lastSettings = settings;
+
+    // Setting it notifies assistive tools, so only when the figures change.
+    const QString description = AccessibleText::itemDescription(lastInfo);
+    if (description != accessibleDescription())
+        setAccessibleDescription(description);
 }
 
 void MainWidget::updateText(const Settings &settings)

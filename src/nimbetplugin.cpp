@@ -1,6 +1,7 @@
 #include "nimbetplugin.h"
 
 #include "aboutdialog.h"
+#include "accessibletext.h"
 #include "mainwidget.h"
 #include "pluginsettingdialog.h"
 #include "procparsers.h"
@@ -110,6 +111,7 @@ void NimbetPlugin::init(PluginProxyInterface *proxyInter)
     const Dock::Position position = qApp->property("Position").value<Dock::Position>();
     mainWidget = new MainWidget(settings, position);
     tipsWidget = new Dock::TipsWidget();
+    tipsWidget->setAccessibleName(AccessibleText::name());
     tipsFont.setFamily(QStringLiteral("Noto Mono"));
     tipsWidget->setFont(tipsFont);
     dockPosition = position;

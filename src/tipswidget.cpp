@@ -28,6 +28,7 @@ void TipsWidget::setText(const QString &text)
     tipText = document.toPlainText().simplified();
     fitSingleLine();
     update();
+    describe(tipText);
 
     if (accessibleName().isEmpty()) {
         QAccessibleEvent event(this, QAccessible::NameChanged);
@@ -41,6 +42,14 @@ void TipsWidget::setTextList(const QStringList &textList)
     tipLines = textList;
     fitLines();
     update();
+    describe(tipLines.join(QLatin1Char('\n')));
+}
+
+void TipsWidget::describe(const QString &text)
+{
+    // Setting it notifies assistive tools, so only when the text changes.
+    if (accessibleDescription() != text)
+        setAccessibleDescription(text);
 }
 
 void TipsWidget::fitSingleLine()
