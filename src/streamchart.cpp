@@ -9,27 +9,23 @@
 
 namespace {
 
-// Top end of a line rising `percent` of `chartHeight` from the bottom edge.
-// The product is taken in 64 bits: network percentages run far beyond 100 and
-// heights come from the store unchecked. A line that leaves the chart is cut
-// off at its edge anyway, so the end point is kept just outside it.
-int lineTop(int chartHeight, qint32 percent, bool widenSinglePixel)
+// The column of pixels that the one-pixel line from the bottom edge up to
+// `percent` of `chartHeight` covers, both ends included: the row of the
+// bottom edge lies just outside the chart, as does the top of a line past
+// full height. The product is taken in 64 bits: network percentages run far
+// beyond 100 and heights come from the store unchecked. Rows more than one
+// past the largest widget Qt allows are never seen; bounded by it, the
+// rectangle's own arithmetic stays in range.
+QRect columnRect(int x, int chartHeight, qint32 percent, bool widenSinglePixel)
 {
     qint64 height = qint64(chartHeight) * percent / 100;
     if (widenSinglePixel && height == 1)
         height = 2;
     const qint64 top = qint64(chartHeight) - height;
-    return int(std::clamp<qint64>(top, -1, qint64(chartHeight) + 1));
-}
-
-// The pixels a one-pixel line from the bottom edge up to top covers, both
-// ends included: the bottom edge's row lies just outside the chart, as does
-// the top of a line past full height.
-QRect columnRect(int x, int chartHeight, int top)
-{
-    const int upper = std::min(top, chartHeight);
-    const int lower = std::max(top, chartHeight);
-    return QRect(x, upper, 1, lower - upper + 1);
+    const qint64 limit = qint64(QWIDGETSIZE_MAX) + 1;
+    const int upper = int(std::clamp<qint64>(std::min<qint64>(top, chartHeight), -1, limit));
+    const int lower = int(std::clamp<qint64>(std::max<qint64>(top, chartHeight), -1, limit));
+    return QRect(QPoint(x, upper), QPoint(x, lower));
 }
 
 // Qt refuses (with a warning) sizes outside this range and clamps them itself.
@@ -95,12 +91,9 @@ void StreamChart::paintEvent(QPaintEvent *event)
     for (int i = first; i < count; ++i) {
         const Data &sample = history->at(i);
         const int x = chartWidth - count + i;
-        primaryColumns.append(
-            columnRect(x, chartHeight, lineTop(chartHeight, sample.primary, true)));
-        if (secondaryShown) {
-            secondaryColumns.append(
-                columnRect(x, chartHeight, lineTop(chartHeight, sample.secondary, false)));
-        }
+        primaryColumns.append(columnRect(x, chartHeight, sample.primary, true));
+        if (secondaryShown)
+            secondaryColumns.append(columnRect(x, chartHeight, sample.secondary, false));
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(primaryColor);
