@@ -15,6 +15,7 @@ packages=(
     libdtkcore-dev libdtkgui-dev
     libgsettings-qt-dev libglib2.0-bin
     dbus
+    locales
     xvfb xauth
     fonts-dejavu-core
 )

@@ -4,10 +4,10 @@
 #include <QPointer>
 
 // Owns the most recent dialog of one kind: setting a new one deletes the one
-// held before, and the owner deletes what it holds when it goes. The dialogs'
-// Qt parent is the dock item's widget, which the dock may delete before the
-// plug-in; the Qt parent then deletes the dialog, and the guarded pointer turns
-// null instead of being deleted a second time.
+// held before, and the owner deletes what it holds when it goes, unless it was
+// released first. The dialogs' Qt parent is the dock item's widget, which the
+// dock may delete before the plug-in; the Qt parent then deletes the dialog,
+// and the guarded pointer turns null instead of being deleted a second time.
 template<typename T>
 class DialogOwner
 {
@@ -24,6 +24,9 @@ public:
         if (previous != dialog)
             delete previous;
     }
+
+    // Gives the dialog up without deleting it.
+    void release() { m_dialog = nullptr; }
 
     T *get() const { return m_dialog.data(); }
     T *operator->() const { return m_dialog.data(); }

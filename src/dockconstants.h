@@ -8,15 +8,18 @@ namespace Dock {
 
 // The edge of the screen the dock sits on. The dock publishes it as the
 // application object's "Position" property, so the values are part of the
-// contract with the host and must not be renumbered.
-enum Position { Top = 0, Right = 1, Bottom = 2, Left = 3 };
+// contract with the host and must not be renumbered. The fixed underlying type
+// makes every int a valid value: a dock newer or older than this list may send
+// one it does not name.
+enum Position : int { Top = 0, Right = 1, Bottom = 2, Left = 3 };
 
 enum DisplayMode { Fashion = 0, Efficient = 1 };
 
-// Top and bottom docks run horizontally; left and right ones vertically.
+// Left and right docks run vertically; top, bottom and any unnamed position
+// horizontally.
 constexpr bool isHorizontal(Position position)
 {
-    return position == Top || position == Bottom;
+    return position != Right && position != Left;
 }
 
 } // namespace Dock

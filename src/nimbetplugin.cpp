@@ -2,6 +2,7 @@
 
 #include "aboutdialog.h"
 #include "accessibletext.h"
+#include "commandrunner.h"
 #include "mainwidget.h"
 #include "pluginsettingdialog.h"
 #include "procparsers.h"
@@ -12,12 +13,12 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDBusReply>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTimer>
-
-#include <DDBusSender>
 
 #include <cstdio>
 #include <cstring>
@@ -73,6 +74,19 @@ NimbetPlugin::NimbetPlugin(QObject *parent)
 
 NimbetPlugin::~NimbetPlugin()
 {
+    // A host that never unloads the plug-in leaves this object to Qt's library
+    // clean-up, which runs after the application object is gone. A widget's
+    // destructor then reaches into accessibility and the backing store, which
+    // went with the application; the process is ending, so the widgets and
+    // dialogs are let go untouched.
+    if (!QCoreApplication::instance() || QCoreApplication::closingDown()) {
+        mainWidget = nullptr;
+        tipsWidget = nullptr;
+        aboutDialog.release();
+        settingDialog.release();
+        return;
+    }
+
     // The dock may still be painting these widgets when it destroys the
     // plug-in, so they go through the event loop rather than at once.
     if (mainWidget) {
@@ -376,27 +390,31 @@ bool NimbetPlugin::runProbes()
     if (settings.value(batInfoKey).toInt() != 1 || probeCounter != 0)
         return true;
 
-    stream = ::popen(batteryCommand, "r");
-    if (!stream) {
+    // A tool that hangs costs the dock this long at most, per command; its
+    // reading then counts as absent.
+    const int deadlineMs = 2000;
+    using CommandRunner::Outcome;
+    Outcome outcome
+        = CommandRunner::firstLine(batteryCommand, lineBuffer, sizeof(lineBuffer) - 1, deadlineMs);
+    if (outcome == Outcome::NotStarted) {
         std::perror("popen");
         return false;
     }
     batteryPower = -1.0;
-    if (std::fgets(lineBuffer, sizeof(lineBuffer) - 1, stream))
+    if (outcome == Outcome::Line)
         ProcParsers::parseEnergyRate(lineBuffer, &batteryPower);
-    ::pclose(stream);
-    stream = nullptr;
+    else if (outcome == Outcome::TimedOut)
+        std::perror("Could not read upower command");
 
     info.cpuTemp = 0;
-    stream = ::popen(temperatureCommand, "r");
-    if (stream) {
-        if (std::fgets(lineBuffer, sizeof(lineBuffer) - 1, stream))
-            ProcParsers::parseCore0Temperature(lineBuffer, &info.cpuTemp);
-        ::pclose(stream);
-        stream = nullptr;
-    } else {
+    outcome = CommandRunner::firstLine(temperatureCommand, lineBuffer, sizeof(lineBuffer) - 1,
+                                       deadlineMs);
+    if (outcome == Outcome::Line)
+        ProcParsers::parseCore0Temperature(lineBuffer, &info.cpuTemp);
+    else if (outcome == Outcome::TimedOut)
+        std::perror("Could not read sensors command");
+    else if (outcome == Outcome::NotStarted)
         std::perror("Could not run sensors command");
-    }
     info.cpuTempText = ProcParsers::temperatureText(info.cpuTemp);
     return true;
 }
@@ -478,48 +496,52 @@ void NimbetPlugin::invokedMenuItem(const QString &itemKey, const QString &menuId
     if (itemKey != pluginName())
         return;
 
-    if (menuId == QLatin1String("refresh"))
-        widgetPlugin->itemUpdate(this, pluginName());
-    else if (menuId == QLatin1String("open"))
+    if (menuId == QLatin1String("refresh")) {
+        // Before init there is no dock to ask.
+        if (widgetPlugin)
+            widgetPlugin->itemUpdate(this, pluginName());
+    } else if (menuId == QLatin1String("open")) {
         launchSystemMonitor();
-    else if (menuId == QLatin1String("setting"))
+    } else if (menuId == QLatin1String("setting")) {
         openSettingDialog();
-    else if (menuId == QLatin1String("about"))
+    } else if (menuId == QLatin1String("about")) {
         openAboutDialog();
+    }
 }
 
 void NimbetPlugin::launchSystemMonitor()
 {
     // Newer desktops launch applications through the application manager; older
     // ones only have the session manager's start manager. A failed query counts
-    // as the manager being absent.
+    // as the manager being absent. This question to the bus daemon is the one
+    // wait of the command.
     const QString applicationManager = QStringLiteral("org.desktopspec.ApplicationManager1");
+    QDBusConnection bus = QDBusConnection::sessionBus();
     bool managerRegistered = false;
-    if (QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface()) {
-        const QDBusReply<bool> reply = bus->isServiceRegistered(applicationManager);
+    if (QDBusConnectionInterface *daemon = bus.interface()) {
+        const QDBusReply<bool> reply = daemon->isServiceRegistered(applicationManager);
         managerRegistered = reply.isValid() && reply.value();
     }
 
+    // A plain message, sent without looking at the target first: a proxy
+    // object would introspect it synchronously, and a hung launcher would then
+    // hold the dock for the bus's whole call timeout, and send nothing after.
     // The reply is of no use to the dock, so it is not waited for.
+    QDBusMessage launch;
     if (managerRegistered) {
-        DDBusSender()
-            .service(applicationManager)
-            .path(QStringLiteral("/org/desktopspec/ApplicationManager1/deepin_2dsystem_2dmonitor"))
-            .interface(QStringLiteral("org.desktopspec.ApplicationManager1.Application"))
-            .method(QStringLiteral("Launch"))
-            .arg(QString())
-            .arg(QStringList())
-            .arg(QVariantMap())
-            .call();
+        launch = QDBusMessage::createMethodCall(
+            applicationManager,
+            QStringLiteral("/org/desktopspec/ApplicationManager1/deepin_2dsystem_2dmonitor"),
+            QStringLiteral("org.desktopspec.ApplicationManager1.Application"),
+            QStringLiteral("Launch"));
+        launch << QString() << QStringList() << QVariantMap();
     } else {
-        DDBusSender()
-            .service(QStringLiteral("com.deepin.SessionManager"))
-            .path(QStringLiteral("/com/deepin/StartManager"))
-            .interface(QStringLiteral("com.deepin.StartManager"))
-            .method(QStringLiteral("Launch"))
-            .arg(QStringLiteral("/usr/share/applications/deepin-system-monitor.desktop"))
-            .call();
+        launch = QDBusMessage::createMethodCall(
+            QStringLiteral("com.deepin.SessionManager"), QStringLiteral("/com/deepin/StartManager"),
+            QStringLiteral("com.deepin.StartManager"), QStringLiteral("Launch"));
+        launch << QStringLiteral("/usr/share/applications/deepin-system-monitor.desktop");
     }
+    bus.asyncCall(launch);
 }
 
 void NimbetPlugin::openSettingDialog()

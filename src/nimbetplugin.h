@@ -112,9 +112,10 @@ private:
     Settings settings;
     Info info;
     QTimer *refreshTimer = nullptr;
-    // Guarded: the dock may delete the item widget before it destroys the plug-in.
+    // Guarded: the dock may delete either widget before it destroys the
+    // plug-in (the tooltip goes with the popup the dock moved it into).
     QPointer<MainWidget> mainWidget;
-    Dock::TipsWidget *tipsWidget = nullptr;
+    QPointer<Dock::TipsWidget> tipsWidget;
     DialogOwner<pluginSettingDialog> settingDialog;
     DialogOwner<AboutDialog> aboutDialog;
     WidgetPlugin *widgetPlugin = nullptr;

@@ -143,11 +143,23 @@ void pluginSettingDialog::selectColor()
     if (!preview)
         return;
 
-    const QColor chosen = QColorDialog::getColor(shownColor(preview), this, tr("颜色对话框"),
-                                                 QColorDialog::ShowAlphaChannel);
-    if (!chosen.isValid())
-        return;
-    showColor(preview, chosen);
+    // No event loop of its own: the dock may delete this dialog, with the item
+    // widget it belongs to, while the picker is open, and a nested loop would
+    // then return into a destroyed dialog. Set up as the static picker would be,
+    // and just as modal.
+    auto *picker = new QColorDialog(this);
+    picker->setWindowTitle(tr("颜色对话框"));
+    picker->setOptions(QColorDialog::ShowAlphaChannel);
+    picker->setCurrentColor(shownColor(preview));
+    picker->setWindowModality(Qt::ApplicationModal);
+    // Only an accepted picker reports a colour; a cancelled one leaves the
+    // preview as it is.
+    connect(picker, &QColorDialog::colorSelected, preview, [this, preview](const QColor &chosen) {
+        if (chosen.isValid())
+            showColor(preview, chosen);
+    });
+    connect(picker, &QDialog::finished, picker, &QObject::deleteLater);
+    picker->show();
 }
 
 void pluginSettingDialog::showColor(QWidget *preview, const QColor &colour)

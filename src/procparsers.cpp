@@ -1,13 +1,66 @@
 #include "procparsers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 
+#include <locale.h>
+
 namespace ProcParsers {
 
 namespace {
+
+// The dock's application object has set the C library's locale from the
+// environment, and that locale is the dock's, not ours to change; the probes'
+// numbers are read in the rules of a C locale object of our own instead.
+locale_t cLocale()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
+// Numbers are read in C rules on this thread while it lives; the process's
+// locale, and other threads', stay as they are.
+class CNumberRules
+{
+public:
+    CNumberRules()
+        : previous(cLocale() ? uselocale(cLocale()) : static_cast<locale_t>(nullptr))
+    { }
+    ~CNumberRules()
+    {
+        if (previous)
+            uselocale(previous);
+    }
+    CNumberRules(const CNumberRules &) = delete;
+    CNumberRules &operator=(const CNumberRules &) = delete;
+
+private:
+    const locale_t previous;
+};
+
+bool isSignOrDigit(char c)
+{
+    return (c >= '0' && c <= '9') || c == '+' || c == '-';
+}
+
+// A copy of line in copy (1024 bytes) with a decimal comma turned into a dot,
+// or line itself: the comma counts where a decimal point could stand in the
+// number that starts at offset, after its sign and integer digits.
+const char *withDecimalPoint(const char *line, int offset, char *copy)
+{
+    const size_t length = std::strlen(line);
+    if (offset < 0 || length >= 1024)
+        return line;
+    const char *point = std::find_if_not(line + offset, line + length, isSignOrDigit);
+    if (*point != ',')
+        return line;
+    std::memcpy(copy, line, length + 1);
+    copy[point - line] = '.';
+    return copy;
+}
 
 // Nearest integer, halves up; the values here are never negative.
 int roundHalfUp(double value)
@@ -103,11 +156,18 @@ int nextProbeCounter(int counter, int intervalMs)
 
 void parseEnergyRate(const char *line, double *watts)
 {
-    std::sscanf(line, "    energy-rate:         %lf W", watts);
+    const CNumberRules rules;
+    // upower prints the rate in its locale, with a dot or a comma.
+    int number = -1;
+    std::sscanf(line, " energy-rate: %n", &number);
+    char copy[1024];
+    std::sscanf(withDecimalPoint(line, number, copy), "    energy-rate:         %lf W", watts);
 }
 
 void parseCore0Temperature(const char *line, double *celsius)
 {
+    // sensors prints a dot in every locale.
+    const CNumberRules rules;
     std::sscanf(line,
                 "Core 0:        %lf\xc2\xb0"
                 "C",

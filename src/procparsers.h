@@ -79,7 +79,10 @@ qint32 saturatedRate(quint64 rate);
 // interval.
 int nextProbeCounter(int counter, int intervalMs);
 
-// Parses the one line of the battery and temperature probes' output.
+// Parse the one line of the battery and temperature probes' output, in the
+// same way in every locale: the temperature with a dot, as sensors prints it;
+// the energy rate with a dot or a comma, as upower prints it in the dock's
+// locale.
 void parseEnergyRate(const char *line, double *watts);
 void parseCore0Temperature(const char *line, double *celsius);
 

@@ -25,6 +25,18 @@ void DockHost::destroyPlugin()
     m_instance = nullptr;
 }
 
+bool DockHost::unload()
+{
+    m_instance = nullptr;
+    return m_loader->unload();
+}
+
+void DockHost::leavePluginToQt()
+{
+    m_instance = nullptr;
+    m_loader.reset();
+}
+
 int DockHost::count(const QString &name) const
 {
     int n = 0;

@@ -33,6 +33,11 @@ public:
 
     // Deletes the plug-in object as the dock does when it unloads it.
     void destroyPlugin();
+    // Unloads the module through the loader, which deletes the plug-in object.
+    bool unload();
+    // Drops the loader without unloading, as a host that never unloads does:
+    // Qt's library clean-up deletes the plug-in object when the process exits.
+    void leavePluginToQt();
 
     QList<Call> calls;
     QVariantMap store; // the dock's own store, for this host's one plug-in

@@ -14,7 +14,7 @@
 class QWidget;
 
 namespace Dock {
-enum Position { Top = 0, Right = 1, Bottom = 2, Left = 3 };
+enum Position : int { Top = 0, Right = 1, Bottom = 2, Left = 3 };
 enum DisplayMode { Fashion = 0, Efficient = 1 };
 } // namespace Dock
 

@@ -112,9 +112,6 @@ private slots:
     void editsStayInTheWidgets();
     void colourDialog_data();
     void colourDialog();
-
-private:
-    static QColorDialog *waitForColourDialog();
 };
 
 void TestSettingDialog::initTestCase()
@@ -361,11 +358,6 @@ void TestSettingDialog::editsStayInTheWidgets()
     QCOMPARE(map.value(QStringLiteral("cpuDiyWordLineEdit")), QVariant(QStringLiteral("c")));
 }
 
-QColorDialog *TestSettingDialog::waitForColourDialog()
-{
-    return qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
-}
-
 void TestSettingDialog::colourDialog_data()
 {
     QTest::addColumn<QString>("button");
@@ -397,45 +389,29 @@ void TestSettingDialog::colourDialog()
     previewName.replace(QLatin1String("ColorPushButton"), QLatin1String("Widget"));
     const QColor original = map.value(previewName).value<QColor>();
 
-    // The colour dialog runs its own event loop; drive it from a timer.
-    QColor initial;
-    QString title;
-    bool alphaOption = false;
-    bool modal = false;
-    QWidget *parent = nullptr;
-    bool seen = false;
-    QTimer driver;
-    driver.setInterval(10);
-    connect(&driver, &QTimer::timeout, this, [&] {
-        QColorDialog *colours = waitForColourDialog();
-        if (!colours)
-            return;
-        driver.stop();
-        seen = true;
-        initial = colours->currentColor();
-        title = colours->windowTitle();
-        alphaOption = colours->testOption(QColorDialog::ShowAlphaChannel);
-        modal = colours->isModal();
-        parent = colours->parentWidget();
-        colours->setCurrentColor(chosen);
-        if (accept)
-            colours->accept();
-        else
-            colours->reject();
-    });
-    driver.start();
-    QTimer::singleShot(10000, &driver, [&] {
-        // Gives a stuck test a way out of the nested loop.
-        if (QColorDialog *colours = waitForColourDialog())
-            colours->reject();
-    });
+    // The picker opens without an event loop of its own: the click comes back
+    // with it open.
     dialog.findChild<QPushButton *>(button)->click();
-    QVERIFY(seen);
-    QCOMPARE(initial, original);
-    QCOMPARE(title, QStringLiteral("颜色对话框"));
-    QVERIFY(alphaOption);
-    QVERIFY(modal);
-    QCOMPARE(parent, &dialog);
+    const QList<QColorDialog *> pickers = dialog.findChildren<QColorDialog *>();
+    QCOMPARE(pickers.size(), 1);
+    QPointer<QColorDialog> colours = pickers.first();
+    QVERIFY(colours->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget *>(colours.data()));
+    QCOMPARE(colours->currentColor(), original);
+    QCOMPARE(colours->windowTitle(), QStringLiteral("颜色对话框"));
+    QVERIFY(colours->testOption(QColorDialog::ShowAlphaChannel));
+    QCOMPARE(colours->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(colours->parentWidget(), &dialog);
+    // Nothing changes before the picker is closed.
+    colours->setCurrentColor(chosen);
+    QCOMPARE(dialog.findChild<QWidget *>(previewName)->palette().color(QPalette::Window), original);
+    if (accept)
+        colours->accept();
+    else
+        colours->reject();
+    // A closed picker does not pile up under the dialog.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(colours.isNull());
 
     const QColor expected = accept ? chosen : original;
     QCOMPARE(dialog.findChild<QWidget *>(previewName)->palette().color(QPalette::Window), expected);

@@ -321,6 +321,10 @@ void TestMainWidget::transitions_data()
         row("text, right to top") << text << 1 << text << 0 << labels << lr << 4 << false;
         row("text to chart, bottom to left")
             << text << 2 << chart << 3 << charts << tb << 1 << false;
+        // Positions no dock names lay out horizontally.
+        row("text, bottom to 42") << text << 2 << text << 42 << labels << lr << 4 << true;
+        row("chart, left to -1") << chart << 3 << chart << -1 << charts << lr << 1 << false;
+        row("text, 7 to right") << text << 7 << text << 1 << labels << tb << 4 << false;
     }
 }
 

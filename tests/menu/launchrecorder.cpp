@@ -4,9 +4,11 @@
 // "org.nimbet.test.Recorder"; being answered in order with the other calls, that
 // answer holds every call sent before it.
 //
-//   launchrecorder NAME [--hold]
+//   launchrecorder NAME [--hold | --hang]
 // With --hold no method call is ever answered (introspection still is), so a
-// caller that waits for the reply blocks until its timeout.
+// caller that waits for the reply blocks until its timeout. With --hang not
+// even introspection is: the service owns its name but never replies, as a
+// hung launcher does. The recorder's own query is answered in every mode.
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -37,11 +39,13 @@ QJsonValue describe(const QVariant &argument)
     return QStringLiteral("<%1>").arg(signature);
 }
 
+enum class Reply { Answer, Hold, Hang };
+
 class Recorder : public QDBusVirtualObject
 {
 public:
-    explicit Recorder(bool hold)
-        : hold(hold)
+    explicit Recorder(Reply reply)
+        : reply(reply)
     { }
 
     QString introspect(const QString &path) const override
@@ -59,10 +63,15 @@ public:
             connection.send(message.createReply(text));
             return true;
         }
-        // Introspection is answered by Qt at once, held or not: callers
-        // introspect before they call.
-        if (message.interface().startsWith(QLatin1String("org.freedesktop.DBus.")))
-            return false;
+        // Introspection is answered by Qt at once, unless the service hangs;
+        // it is not a launch and is not recorded.
+        if (message.interface().startsWith(QLatin1String("org.freedesktop.DBus."))) {
+            if (reply != Reply::Hang)
+                return false;
+            message.setDelayedReply(true);
+            held.append(message);
+            return true;
+        }
         QJsonArray arguments;
         const QVariantList values = message.arguments();
         for (const QVariant &value : values)
@@ -72,7 +81,7 @@ public:
                                    { QStringLiteral("member"), message.member() },
                                    { QStringLiteral("signature"), message.signature() },
                                    { QStringLiteral("arguments"), arguments } });
-        if (hold) {
+        if (reply != Reply::Answer) {
             message.setDelayedReply(true);
             held.append(message);
         } else {
@@ -82,7 +91,7 @@ public:
     }
 
 private:
-    bool hold;
+    Reply reply;
     QJsonArray calls;
     QList<QDBusMessage> held;
 };
@@ -94,11 +103,14 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: launchrecorder NAME [--hold]\n");
+        std::fprintf(stderr, "usage: launchrecorder NAME [--hold | --hang]\n");
         return 2;
     }
     QDBusConnection bus = QDBusConnection::sessionBus();
-    Recorder recorder(args.contains(QStringLiteral("--hold")));
+    const Reply reply = args.contains(QStringLiteral("--hang")) ? Reply::Hang
+        : args.contains(QStringLiteral("--hold"))               ? Reply::Hold
+                                                                : Reply::Answer;
+    Recorder recorder(reply);
     if (!bus.registerVirtualObject(QStringLiteral("/"), &recorder, QDBusConnection::SubPath)
         || !bus.registerService(args.at(1))) {
         std::fprintf(stderr, "launchrecorder: cannot serve %s: %s\n", qPrintable(args.at(1)),

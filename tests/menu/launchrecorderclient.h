@@ -22,14 +22,20 @@ public:
 
     ~LaunchRecorder() { stop(); }
 
+    // How the recorder treats the calls it records: answers them, never
+    // answers them (introspection still is), or never answers anything.
+    enum Reply { Answer, Hold, Hang };
+
     // Starts the recorder and waits until the bus knows the name.
-    bool start(bool hold = false)
+    bool start(Reply reply = Answer)
     {
         process.reset(new QProcess);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QStringList args { name };
-        if (hold)
+        if (reply == Hold)
             args << QStringLiteral("--hold");
+        else if (reply == Hang)
+            args << QStringLiteral("--hang");
         process->start(QStringLiteral(LAUNCHRECORDER_PATH), args);
         if (!process->waitForReadyRead(10000) || !process->readLine().startsWith("ready"))
             return false;

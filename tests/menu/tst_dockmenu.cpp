@@ -94,7 +94,7 @@ void TestDockMenu::refresh()
 void TestDockMenu::open()
 {
     LaunchRecorder sessionManager(QStringLiteral("com.deepin.SessionManager"));
-    QVERIFY(sessionManager.start(true));
+    QVERIFY(sessionManager.start(LaunchRecorder::Hold));
     run("open");
     const QJsonArray calls = sessionManager.calls();
     QCOMPARE(calls.size(), 1);
@@ -109,7 +109,7 @@ void TestDockMenu::open()
              QJsonArray { "/usr/share/applications/deepin-system-monitor.desktop" });
 
     LaunchRecorder applicationManager(QStringLiteral("org.desktopspec.ApplicationManager1"));
-    QVERIFY(applicationManager.start(true));
+    QVERIFY(applicationManager.start(LaunchRecorder::Hold));
     run("open");
     QCOMPARE(applicationManager.calls().size(), 1);
     QCOMPARE(applicationManager.calls().first().toObject().value(QStringLiteral("signature")),

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <clocale>
+
 using namespace ProcParsers;
 
 class TestProcParsers : public QObject
@@ -10,6 +12,7 @@ class TestProcParsers : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cpuColumns_data();
     void cpuColumns();
     void cpuLoadBetweenReadings_data();
@@ -33,6 +36,16 @@ private slots:
     void temperatureForms_data();
     void temperatureForms();
 };
+
+void TestProcParsers::initTestCase()
+{
+    // What Qt does when the dock creates its application object: the C
+    // library's locale follows the environment, which the locale runs of this
+    // test set to one with a decimal comma.
+    std::setlocale(LC_ALL, "");
+    if (qEnvironmentVariableIsSet("NIMBET_EXPECT_DECIMAL_COMMA"))
+        QCOMPARE(QByteArray(std::localeconv()->decimal_point), QByteArray(","));
+}
 
 void TestProcParsers::cpuColumns_data()
 {
@@ -321,10 +334,34 @@ void TestProcParsers::probeLines_data()
     QTest::newRow("energy rate") << QByteArray("    energy-rate:         12.35 W\n") << 12.35
                                  << -7.0;
     QTest::newRow("idle battery") << QByteArray("    energy-rate:         0 W\n") << 0.0 << -7.0;
+    // upower prints its locale's decimal point.
+    QTest::newRow("energy rate with a comma")
+        << QByteArray("    energy-rate:         12,35 W\n") << 12.35 << -7.0;
+    QTest::newRow("negative rate with a comma")
+        << QByteArray("    energy-rate:         -7,125 W\n") << -7.125 << -7.0;
+    QTest::newRow("whole watts, comma after the unit")
+        << QByteArray("    energy-rate:         12 W, 3\n") << 12.0 << -7.0;
+    QTest::newRow("dot and comma")
+        << QByteArray("    energy-rate:         1.5,25 W\n") << 1.5 << -7.0;
+    QTest::newRow("exponent") << QByteArray("    energy-rate:         1.5e1 W\n") << 15.0 << -7.0;
+    QTest::newRow("rate without a number")
+        << QByteArray("    energy-rate:         W\n") << -1.0 << -7.0;
+    QTest::newRow("rate with a lone comma")
+        << QByteArray("    energy-rate:         ,5 W\n") << 0.5 << -7.0;
+    QTest::newRow("rate with a lone dot")
+        << QByteArray("    energy-rate:         .5 W\n") << 0.5 << -7.0;
+    QTest::newRow("other indentation") << QByteArray("energy-rate:12.35 W\n") << 12.35 << -7.0;
     QTest::newRow("core 0") << QByteArray("Core 0:        +45.5\u00b0C  (high = +80.0\u00b0C, crit "
                                           "= +100.0\u00b0C)\n")
                             << -1.0 << 45.5;
     QTest::newRow("below zero") << QByteArray("Core 0:        -3.0\u00b0C\n") << -1.0 << -3.0;
+    // sensors prints a dot in every locale; a comma ends the number.
+    QTest::newRow("core 0 with a comma")
+        << QByteArray("Core 0:        +45,5\u00b0C\n") << -1.0 << 45.0;
+    QTest::newRow("core 0 without its colon")
+        << QByteArray("Core 0        +45.5\u00b0C\n") << -1.0 << -7.0;
+    QTest::newRow("indented core 0")
+        << QByteArray("  Core 0:        +45.5\u00b0C\n") << -1.0 << -7.0;
     QTest::newRow("other core") << QByteArray("Core 1:        +44.0\u00b0C\n") << -1.0 << -7.0;
     QTest::newRow("nothing") << QByteArray() << -1.0 << -7.0;
 }

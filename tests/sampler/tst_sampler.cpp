@@ -15,11 +15,14 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <clocale>
 #include <cstring>
 #include <functional>
+#include <locale.h>
 #include <memory>
 
 #include <dlfcn.h>
+#include <spawn.h>
 
 namespace {
 // While set, starting a command line that contains it fails as it does when
@@ -27,15 +30,17 @@ namespace {
 QByteArray failingCommand;
 } // namespace
 
-extern "C" FILE *popen(const char *command, const char *modes)
+extern "C" int posix_spawn(pid_t *pid, const char *path, const posix_spawn_file_actions_t *actions,
+                           const posix_spawnattr_t *attributes, char *const argv[],
+                           char *const envp[])
 {
-    if (!failingCommand.isEmpty() && std::strstr(command, failingCommand.constData())) {
-        errno = EMFILE;
-        return nullptr;
-    }
-    using Popen = FILE *(*)(const char *, const char *);
-    static const Popen next = reinterpret_cast<Popen>(dlsym(RTLD_NEXT, "popen"));
-    return next(command, modes);
+    if (!failingCommand.isEmpty() && argv[0] && argv[1] && argv[2]
+        && std::strstr(argv[2], failingCommand.constData()))
+        return EMFILE;
+    using Spawn = int (*)(pid_t *, const char *, const posix_spawn_file_actions_t *,
+                          const posix_spawnattr_t *, char *const[], char *const[]);
+    static const Spawn next = reinterpret_cast<Spawn>(dlsym(RTLD_NEXT, "posix_spawn"));
+    return next(pid, path, actions, attributes, argv, envp);
 }
 
 namespace {
@@ -121,6 +126,7 @@ private slots:
     void sensorsCommandCannotStart();
     void handOffOrder();
     void visibleTooltipFollowsTicks();
+    void localeLeftAlone();
 
 private:
     void start(const QVariant &interval = 1000, int batInfo = 0);
@@ -138,6 +144,11 @@ private:
 
 void TestSampler::initTestCase()
 {
+    // The application object has set the C library's locale from the
+    // environment, as in the dock; the locale runs of this test pick one with
+    // a decimal comma, where the tools print what they print there.
+    if (qEnvironmentVariableIsSet("NIMBET_EXPECT_DECIMAL_COMMA"))
+        QCOMPARE(QByteArray(std::localeconv()->decimal_point), QByteArray(","));
     QVERIFY(logDir.isValid());
     qputenv("NIMBET_FAKE_LOG", QFile::encodeName(logDir.filePath(QStringLiteral("runs"))));
 }
@@ -940,6 +951,21 @@ void TestSampler::visibleTooltipFollowsTicks()
     QCOMPARE(plugin->sample().cpuPercent, 50);
     QCOMPARE(widget->textList(), tooltipC);
     QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 3);
+}
+
+void TestSampler::localeLeftAlone()
+{
+    // The numbers are read in C rules without touching the dock's locale.
+    const QByteArray before = std::setlocale(LC_ALL, nullptr);
+    const QByteArray point = std::localeconv()->decimal_point;
+    QVERIFY(lay(statA, memA, netA));
+    start(10000, 1);
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("45.5℃"));
+    QCOMPARE(tooltip().value(5), QStringLiteral("BAT: 12.35W"));
+    QCOMPARE(QByteArray(std::setlocale(LC_ALL, nullptr)), before);
+    QCOMPARE(QByteArray(std::localeconv()->decimal_point), point);
+    QCOMPARE(uselocale(static_cast<locale_t>(nullptr)), LC_GLOBAL_LOCALE);
 }
 
 QTEST_MAIN(TestSampler)

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 class TestDockLoad : public QObject
@@ -37,6 +38,8 @@ private slots:
     void positionFromApplication_data();
     void positionFromApplication();
     void positionChangedWaitsForTick();
+    void anyPositionFromHost_data();
+    void anyPositionFromHost();
     void destructionDefersWidgets();
 
 private:
@@ -160,6 +163,8 @@ void TestDockLoad::answersBeforeInit()
     plugin->refreshIcon(QStringLiteral("nimbet"));
     plugin->pluginSettingsChanged();
     plugin->displayModeChanged(Dock::Efficient);
+    // Before init there is no dock to forward a refresh to.
+    plugin->invokedMenuItem(QStringLiteral("nimbet"), QStringLiteral("refresh"), false);
     QVERIFY(host->calls.isEmpty());
 }
 
@@ -333,6 +338,46 @@ void TestDockLoad::positionChangedWaitsForTick()
     QCOMPARE(itemDirection(plugin), QBoxLayout::LeftToRight);
     QVERIFY(tick());
     QCOMPARE(itemDirection(plugin), QBoxLayout::TopToBottom);
+}
+
+void TestDockLoad::anyPositionFromHost_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("direction");
+    const int lr = QBoxLayout::LeftToRight;
+    const int tb = QBoxLayout::TopToBottom;
+    QTest::newRow("top") << 0 << lr;
+    QTest::newRow("right") << 1 << tb;
+    QTest::newRow("bottom") << 2 << lr;
+    QTest::newRow("left") << 3 << tb;
+    // A newer or broken dock may send anything; only 1 and 3 are vertical.
+    QTest::newRow("4") << 4 << lr;
+    QTest::newRow("42") << 42 << lr;
+    QTest::newRow("-1") << -1 << lr;
+    QTest::newRow("INT_MIN") << std::numeric_limits<int>::min() << lr;
+    QTest::newRow("INT_MAX") << std::numeric_limits<int>::max() << lr;
+}
+
+void TestDockLoad::anyPositionFromHost()
+{
+    QFETCH(int, position);
+    QFETCH(int, direction);
+    // Both through the application's property at init and through the call.
+    qApp->setProperty("Position", QVariant::fromValue(Dock::Position(position)));
+    PluginsItemInterface *plugin = loadAndInit();
+    qApp->setProperty("Position", QVariant());
+    QVERIFY(plugin);
+    QVERIFY(tick());
+    QCOMPARE(int(itemDirection(plugin)), direction);
+
+    // Start from the other orientation, so that the call shows.
+    const Dock::Position other = direction == QBoxLayout::LeftToRight ? Dock::Left : Dock::Top;
+    plugin->positionChanged(other);
+    QVERIFY(tick());
+    QVERIFY(int(itemDirection(plugin)) != direction);
+    plugin->positionChanged(Dock::Position(position));
+    QVERIFY(tick());
+    QCOMPARE(int(itemDirection(plugin)), direction);
 }
 
 void TestDockLoad::destructionDefersWidgets()

@@ -1,0 +1,71 @@
+// The orders in which a dock may take the plug-in down, each with both dialogs
+// open and the tooltip shown: every order runs in a fresh process (teardownhost)
+// so that a crash, a hang or a sanitizer finding fails its row alone, and so
+// that the plug-in can outlive the application object as it does at a real
+// dock's exit.
+#include <QProcess>
+#include <QtTest>
+
+class TestTeardown : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void orders_data();
+    void orders();
+};
+
+void TestTeardown::orders_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("destroyed"); // what the host saw of the plug-in's end, if anything
+
+    QTest::newRow("destroyed in the event loop") << "loop" << QString();
+    QTest::newRow("host deletes the item first") << "item-first" << QString();
+    QTest::newRow("host deletes the tooltip first") << "tooltip-first" << QString();
+    QTest::newRow("destroyed while the colour picker is open") << "picker-then-plugin" << QString();
+    QTest::newRow("item deleted while the colour picker is open")
+        << "picker-then-item" << QString();
+    QTest::newRow("unloaded") << "unload" << QString();
+    QTest::newRow("after the application is gone") << "application-gone"
+                                                   << "plug-in destroyed after the application";
+    QTest::newRow("after the application is gone, colour picker open")
+        << "application-gone-picker"
+        << "plug-in destroyed after the application";
+}
+
+void TestTeardown::orders()
+{
+    QFETCH(QString, order);
+    QFETCH(QString, destroyed);
+
+    QProcess host;
+    const bool outlivesApplication = !destroyed.isEmpty();
+    if (outlivesApplication) {
+        // The plug-in lets its widgets go when the application is gone, on
+        // purpose: the process is ending. What they hold is reported as leaked
+        // by the sanitizer build; every memory error is still fatal.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           options + (options.isEmpty() ? "" : ":") + "detect_leaks=0");
+        host.setProcessEnvironment(environment);
+    }
+    host.start(QStringLiteral(TEARDOWNHOST_PATH), { order });
+    QVERIFY(host.waitForStarted(10000));
+    const bool finished = host.waitForFinished(120000);
+    if (!finished)
+        host.kill();
+    const QString out = QString::fromLocal8Bit(host.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(host.readAllStandardError());
+    const QString report = QStringLiteral("stdout:\n%1\nstderr:\n%2").arg(out, err);
+    QVERIFY2(finished, qPrintable(report));
+    QVERIFY2(host.exitStatus() == QProcess::NormalExit, qPrintable(report));
+    QVERIFY2(host.exitCode() == 0, qPrintable(report));
+    // Without the line the plug-in was never destroyed, and the row proved nothing.
+    if (!destroyed.isEmpty())
+        QVERIFY2(out.split(QLatin1Char('\n')).contains(destroyed), qPrintable(report));
+}
+
+QTEST_GUILESS_MAIN(TestTeardown)
+#include "tst_teardown.moc"
