@@ -38,6 +38,12 @@ void TipsWidget::setText(const QString &text)
 
 void TipsWidget::setTextList(const QStringList &textList)
 {
+    // The dock asks for the tooltip each time it shows it, and an idle
+    // machine's figures stay the same from tick to tick: the same lines would
+    // only be measured and painted once more. A font change re-measures them
+    // on its own.
+    if (tipMode == MultiLine && textList == tipLines)
+        return;
     tipMode = MultiLine;
     tipLines = textList;
     fitLines();
