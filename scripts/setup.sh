@@ -11,7 +11,7 @@ build_dir=${NIMBET_BUILD_DIR:-$root/build}
 
 packages=(
     cmake make g++ pkg-config
-    qtbase5-dev qtbase5-dev-tools
+    qtbase5-dev qtbase5-dev-tools qtbase5-private-dev
     libdtkcore-dev libdtkgui-dev
     libgsettings-qt-dev libglib2.0-dev libglib2.0-bin
     dconf-gsettings-backend dconf-service

@@ -13,9 +13,9 @@ struct Info
     QString memText;
     qint32 memPercent = 0;
     QString upText;
-    qint32 upRate = 0; // bytes per second, low 32 bits
+    qint32 upRate = 0; // bytes per second, at most INT32_MAX
     QString downText;
-    qint32 downRate = 0; // bytes per second, low 32 bits
+    qint32 downRate = 0; // bytes per second, at most INT32_MAX
 };
 
 #endif // INFO_H

@@ -1,5 +1,7 @@
 #include "mainwidget.h"
 
+#include "accessibletext.h"
+
 #include <DGuiApplicationHelper>
 
 #include <QBoxLayout>
@@ -43,6 +45,23 @@ qint32 ratePercent(qint32 rate, int ceiling)
     return qint32(qint64(rate) * 100 / 1024 / top);
 }
 
+// The settings of each chart, built once rather than on every tick.
+const MainWidget::ChartKeys cpuChartKeys {
+    QStringLiteral("cpuHeightSpinBox"), QStringLiteral("cpuWidthSpinBox"),
+    QStringLiteral("cpuWorkWidget"),    QStringLiteral("cpuBorderRoundSpinBox"),
+    QStringLiteral("cpuBorderWidget"),  QStringLiteral("cpuBackgroundWidget"),
+};
+const MainWidget::ChartKeys memChartKeys {
+    QStringLiteral("memHeightSpinBox"), QStringLiteral("memWidthSpinBox"),
+    QStringLiteral("memUsedWidget"),    QStringLiteral("memBorderRoundSpinBox"),
+    QStringLiteral("memBorderWidget"),  QStringLiteral("memBackgroundWidget"),
+};
+const MainWidget::ChartKeys netChartKeys {
+    QStringLiteral("netHeightSpinBox"), QStringLiteral("netWidthSpinBox"),
+    QStringLiteral("netDownWidget"),    QStringLiteral("netBorderRoundSpinBox"),
+    QStringLiteral("netBorderWidget"),  QStringLiteral("netBackgroundWidget"),
+};
+
 QBoxLayout::Direction boxDirection(Dock::Position position)
 {
     return Dock::isHorizontal(position) ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
@@ -62,6 +81,8 @@ MainWidget::MainWidget(Settings &settings, Dock::Position position, QWidget *par
     , boxLayout(new QBoxLayout(QBoxLayout::LeftToRight, this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    // Screen readers reach dock items through Qt's accessibility bridge.
+    setAccessibleName(AccessibleText::name());
     boxLayout->setContentsMargins(0, 0, 0, 0);
     labelFont.setFamily(QStringLiteral("Noto Mono"));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -96,6 +117,11 @@ void MainWidget::updateData(const Info &info, Dock::Position position, const Set
 
     if (&settings != &lastSettings)
         lastSettings = settings;
+
+    // Setting it notifies assistive tools, so only when the figures change.
+    const QString description = AccessibleText::itemDescription(lastInfo);
+    if (description != accessibleDescription())
+        setAccessibleDescription(description);
 }
 
 void MainWidget::updateText(const Settings &settings)
@@ -107,26 +133,35 @@ void MainWidget::updateText(const Settings &settings)
     }
 
     boxLayout->setDirection(boxDirection(lastPosition));
-    boxLayout->setSpacing(intSetting(settings, QStringLiteral("wordSpacingSpinBox")));
+    setLayoutSpacing(intSetting(settings, QStringLiteral("wordSpacingSpinBox")));
 
+    // Fonts, colours and visibility are applied only when they change: each
+    // of them costs a label more than the new text does.
+    bool fontChanged = false;
     if (!cpuMemLabel) {
         cpuMemLabel = new QLabel(this);
         cpuMemLabel->setAlignment(Qt::AlignCenter);
         boxLayout->addWidget(cpuMemLabel);
+        fontChanged = true;
     }
     if (!netLabel) {
         netLabel = new QLabel(this);
         netLabel->setAlignment(Qt::AlignCenter);
         boxLayout->addWidget(netLabel);
+        fontChanged = true;
     }
 
     // QFont keeps its size on a pixel size below 1, and warns on every tick.
     const qint64 pixelSize
         = qint64(dpi) * intSetting(settings, QStringLiteral("fontSizeSpinBox")) / 72;
-    if (pixelSize > 0 && pixelSize <= INT_MAX)
+    if (pixelSize > 0 && pixelSize <= INT_MAX && labelFont.pixelSize() != pixelSize) {
         labelFont.setPixelSize(int(pixelSize));
-    cpuMemLabel->setFont(labelFont);
-    netLabel->setFont(labelFont);
+        fontChanged = true;
+    }
+    if (fontChanged) {
+        cpuMemLabel->setFont(labelFont);
+        netLabel->setFont(labelFont);
+    }
 
     QString color;
     switch (intSetting(settings, QStringLiteral("fontColorComboBox"))) {
@@ -156,8 +191,10 @@ void MainWidget::updateText(const Settings &settings)
     // Chained single substitutions: a word that itself holds a place marker is
     // filled in by the substitutions after it.
     const int content = intSetting(settings, QStringLiteral("displayContentComboBox"));
-    cpuMemLabel->setVisible(content != 1);
-    netLabel->setVisible(content != 0);
+    if (cpuMemLabel->isHidden() == (content != 1))
+        cpuMemLabel->setVisible(content != 1);
+    if (netLabel->isHidden() == (content != 0))
+        netLabel->setVisible(content != 0);
     if (content != 1) {
         cpuMemLabel->setText(QStringLiteral("%1%2\n%3%4")
                                  .arg(textSetting(settings, QStringLiteral("cpuDiyWordLineEdit")))
@@ -200,43 +237,52 @@ void MainWidget::updateCharts(const Settings &settings)
     }
 
     boxLayout->setDirection(boxDirection(lastPosition));
-    boxLayout->setSpacing(intSetting(settings, QStringLiteral("chartSpacingSpinBox")));
+    setLayoutSpacing(intSetting(settings, QStringLiteral("chartSpacingSpinBox")));
 
     if (intSetting(settings, QStringLiteral("cpuChartCheckBox")) != 0) {
         chartData.primary = lastInfo.cpuPercent;
         chartData.secondary = 0;
-        feedChart(cpuChart, settings, QStringLiteral("cpu"), QStringLiteral("cpuWorkWidget"),
-                  QColor(Qt::transparent));
+        feedChart(cpuChart, settings, cpuChartKeys, QColor(Qt::transparent));
     }
     if (intSetting(settings, QStringLiteral("memChartCheckBox")) != 0) {
         chartData.primary = lastInfo.memPercent;
         chartData.secondary = 0;
-        feedChart(memChart, settings, QStringLiteral("mem"), QStringLiteral("memUsedWidget"),
-                  QColor(Qt::transparent));
+        feedChart(memChart, settings, memChartKeys, QColor(Qt::transparent));
     }
     if (intSetting(settings, QStringLiteral("netChartCheckBox")) != 0) {
         chartData.primary = ratePercent(lastInfo.downRate,
                                         intSetting(settings, QStringLiteral("netDownTopSpinBox")));
         chartData.secondary
             = ratePercent(lastInfo.upRate, intSetting(settings, QStringLiteral("netUpTopSpinBox")));
-        feedChart(netChart, settings, QStringLiteral("net"), QStringLiteral("netDownWidget"),
+        feedChart(netChart, settings, netChartKeys,
                   colorSetting(settings, QStringLiteral("netUpWidget")));
     }
 }
 
-void MainWidget::feedChart(StreamChart *&chart, const Settings &settings, const QString &prefix,
-                           const QString &primaryKey, const QColor &secondaryColor)
+void MainWidget::feedChart(StreamChart *&chart, const Settings &settings, const ChartKeys &keys,
+                           const QColor &secondaryColor)
 {
     if (!chart) {
         chart = new StreamChart(this);
         boxLayout->addWidget(chart);
     }
-    chart->chartHeight = intSetting(settings, prefix + QStringLiteral("HeightSpinBox"));
-    chart->chartWidth = intSetting(settings, prefix + QStringLiteral("WidthSpinBox"));
-    chart->primaryColor = colorSetting(settings, primaryKey);
+    chart->chartHeight = intSetting(settings, keys.height);
+    chart->chartWidth = intSetting(settings, keys.width);
+    chart->primaryColor = colorSetting(settings, keys.primary);
     chart->secondaryColor = secondaryColor;
-    chart->borderRound = intSetting(settings, prefix + QStringLiteral("BorderRoundSpinBox"));
-    chart->borderColor = colorSetting(settings, prefix + QStringLiteral("BorderWidget"));
-    chart->backgroundColor = colorSetting(settings, prefix + QStringLiteral("BackgroundWidget"));
+    chart->borderRound = intSetting(settings, keys.borderRound);
+    chart->borderColor = colorSetting(settings, keys.border);
+    chart->backgroundColor = colorSetting(settings, keys.background);
     chart->updateChart(chartData);
+}
+
+void MainWidget::setLayoutSpacing(int spacing)
+{
+    // QBoxLayout::setSpacing invalidates the layout even when the value is
+    // the same, which costs a relayout on every tick. The layout starts at
+    // -1, its own default.
+    if (spacing == layoutSpacing)
+        return;
+    layoutSpacing = spacing;
+    boxLayout->setSpacing(spacing);
 }

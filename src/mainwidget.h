@@ -20,14 +20,26 @@ class MainWidget : public QWidget
 public:
     MainWidget(Settings &settings, Dock::Position position, QWidget *parent = nullptr);
 
+    // The setting keys one chart is configured from.
+    struct ChartKeys
+    {
+        QString height;
+        QString width;
+        QString primary;
+        QString borderRound;
+        QString border;
+        QString background;
+    };
+
 public slots:
     void updateData(const Info &info, Dock::Position position, const Settings &settings);
 
 private:
     void updateText(const Settings &settings);
     void updateCharts(const Settings &settings);
-    void feedChart(StreamChart *&chart, const Settings &settings, const QString &prefix,
-                   const QString &primaryKey, const QColor &secondaryColor);
+    void feedChart(StreamChart *&chart, const Settings &settings, const ChartKeys &keys,
+                   const QColor &secondaryColor);
+    void setLayoutSpacing(int spacing);
 
     QBoxLayout *boxLayout;
     QLabel *cpuMemLabel = nullptr;
@@ -41,6 +53,7 @@ private:
     Info lastInfo;
     Settings lastSettings;
     Dock::Position lastPosition;
+    int layoutSpacing = -1; // as last given to boxLayout
 };
 
 #endif // MAINWIDGET_H

@@ -1,6 +1,7 @@
 #include "nimbetplugin.h"
 
 #include "aboutdialog.h"
+#include "accessibletext.h"
 #include "commandrunner.h"
 #include "mainwidget.h"
 #include "pluginsettingdialog.h"
@@ -124,6 +125,7 @@ void NimbetPlugin::init(PluginProxyInterface *proxyInter)
     const Dock::Position position = qApp->property("Position").value<Dock::Position>();
     mainWidget = new MainWidget(settings, position);
     tipsWidget = new Dock::TipsWidget();
+    tipsWidget->setAccessibleName(AccessibleText::name());
     tipsFont.setFamily(QStringLiteral("Noto Mono"));
     tipsWidget->setFont(tipsFont);
     dockPosition = position;
@@ -373,8 +375,8 @@ bool NimbetPlugin::sampleNetwork(int intervalMs)
     // The previous sum is taken as exactly one interval old.
     rxRate = ProcParsers::byteRate(rxTotal, received, intervalMs);
     txRate = ProcParsers::byteRate(txTotal, transmitted, intervalMs);
-    info.upRate = static_cast<qint32>(static_cast<quint32>(txRate));
-    info.downRate = static_cast<qint32>(static_cast<quint32>(rxRate));
+    info.upRate = ProcParsers::saturatedRate(txRate);
+    info.downRate = ProcParsers::saturatedRate(rxRate);
     rxTotal = received;
     txTotal = transmitted;
     info.upText = toHumanRead(txRate, "B");

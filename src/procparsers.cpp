@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include <locale.h>
 
@@ -140,6 +141,12 @@ quint64 byteRate(quint64 prevSum, quint64 sum, int intervalMs)
     if (prevSum == 0 || sum < prevSum || intervalMs <= 0)
         return 0;
     return (sum - prevSum) * 1000 / static_cast<quint64>(intervalMs);
+}
+
+qint32 saturatedRate(quint64 rate)
+{
+    return rate > quint64(std::numeric_limits<qint32>::max()) ? std::numeric_limits<qint32>::max()
+                                                              : static_cast<qint32>(rate);
 }
 
 int nextProbeCounter(int counter, int intervalMs)

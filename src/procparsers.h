@@ -68,6 +68,12 @@ bool isLoopback(const char *name);
 // positive.
 quint64 byteRate(quint64 prevSum, quint64 sum, int intervalMs);
 
+// A rate as the item's 32-bit numbers hold it. Links of 25 GbE and more, and
+// container traffic counted once per interface it crosses, pass 2 GiB/s; the
+// largest value stands in for them, so that the chart shows a full line
+// instead of the wrapped low bits.
+qint32 saturatedRate(quint64 rate);
+
 // The external probes run when the counter is 0; this gives the counter for
 // the next tick, so that they run about every ten seconds whatever the
 // interval.

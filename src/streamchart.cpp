@@ -1,23 +1,31 @@
 #include "streamchart.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
 namespace {
 
-// Top end of a line rising `percent` of `chartHeight` from the bottom edge.
-// The product is taken in 64 bits: network percentages run far beyond 100 and
-// heights come from the store unchecked. A line that leaves the chart is cut
-// off at its edge anyway, so the end point is kept just outside it.
-int lineTop(int chartHeight, qint32 percent, bool widenSinglePixel)
+// The column of pixels that the one-pixel line from the bottom edge up to
+// `percent` of `chartHeight` covers, both ends included: the row of the
+// bottom edge lies just outside the chart, as does the top of a line past
+// full height. The product is taken in 64 bits: network percentages run far
+// beyond 100 and heights come from the store unchecked. Rows more than one
+// past the largest widget Qt allows are never seen; bounded by it, the
+// rectangle's own arithmetic stays in range.
+QRect columnRect(int x, int chartHeight, qint32 percent, bool widenSinglePixel)
 {
     qint64 height = qint64(chartHeight) * percent / 100;
     if (widenSinglePixel && height == 1)
         height = 2;
     const qint64 top = qint64(chartHeight) - height;
-    return int(std::clamp<qint64>(top, -1, qint64(chartHeight) + 1));
+    const qint64 limit = qint64(QWIDGETSIZE_MAX) + 1;
+    const int upper = int(std::clamp<qint64>(std::min<qint64>(top, chartHeight), -1, limit));
+    const int lower = int(std::clamp<qint64>(std::max<qint64>(top, chartHeight), -1, limit));
+    return QRect(QPoint(x, upper), QPoint(x, lower));
 }
 
 // Qt refuses (with a warning) sizes outside this range and clamps them itself.
@@ -31,20 +39,14 @@ int boundedSize(int size)
 StreamChart::StreamChart(QWidget *parent)
     : QWidget(parent)
     , borderPen(new QPen)
-    , primaryPen(new QPen)
-    , secondaryPen(new QPen)
     , history(new QList<Data>)
 {
     borderPen->setWidth(2);
-    primaryPen->setWidth(1);
-    secondaryPen->setWidth(1);
 }
 
 StreamChart::~StreamChart()
 {
     delete borderPen;
-    delete primaryPen;
-    delete secondaryPen;
     delete history;
 }
 
@@ -75,26 +77,59 @@ void StreamChart::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.fillRect(QRect(QPoint(0, 0), QPoint(chartWidth - 1, chartHeight - 1)), backgroundColor);
 
+    // Each series is one batch of one-column rectangles in one colour: a
+    // pen change and a line per column cost a third of a chart tick. Unlike
+    // a one-pixel line, which a device pixel ratio of 2 widens to straddle
+    // two columns, a rectangle scales to exactly its own block of device
+    // pixels.
     const bool secondaryShown = secondaryColor.alpha() != 0;
     const int count = history->size();
     // Samples left of the first column are kept but not seen.
-    for (int i = std::max(0, count - chartWidth); i < count; ++i) {
+    const int first = std::max(0, count - chartWidth);
+    QVarLengthArray<QRect, 128> primaryColumns;
+    QVarLengthArray<QRect, 128> secondaryColumns;
+    for (int i = first; i < count; ++i) {
         const Data &sample = history->at(i);
         const int x = chartWidth - count + i;
-
-        primaryPen->setColor(primaryColor);
-        painter.setPen(*primaryPen);
-        painter.drawLine(x, chartHeight, x, lineTop(chartHeight, sample.primary, true));
-
-        if (secondaryShown) {
-            secondaryPen->setColor(secondaryColor);
-            painter.setPen(*secondaryPen);
-            painter.drawLine(x, chartHeight, x, lineTop(chartHeight, sample.secondary, false));
-        }
+        primaryColumns.append(columnRect(x, chartHeight, sample.primary, true));
+        if (secondaryShown)
+            secondaryColumns.append(columnRect(x, chartHeight, sample.secondary, false));
     }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(primaryColor);
+    painter.drawRects(primaryColumns.constData(), primaryColumns.size());
+    if (secondaryShown) {
+        // Over the first series, column by column as the samples came.
+        painter.setBrush(secondaryColor);
+        painter.drawRects(secondaryColumns.constData(), secondaryColumns.size());
+    }
+    painter.setBrush(Qt::NoBrush);
 
+    // A border of alpha 0, the stored default, changes no pixel.
+    if (borderColor.alpha() == 0)
+        return;
     borderPen->setColor(borderColor);
+    // The device transform holds the ratio of the device painted on, also
+    // when the widget is rendered into an image or a pixmap of its own ratio.
+    if (painter.deviceTransform().type() <= QTransform::TxTranslate) {
+        drawBorder(painter);
+        return;
+    }
+    // Rasterised at another ratio, a rounded corner's curve lands on other
+    // pixels than at ratio 1. Drawn at ratio 1 and scaled without smoothing,
+    // each of its pixels becomes a block like everything else in the chart.
+    QImage outline(size(), QImage::Format_ARGB32_Premultiplied);
+    outline.fill(Qt::transparent);
+    QPainter outlinePainter(&outline);
+    drawBorder(outlinePainter);
+    outlinePainter.end();
+    painter.drawImage(QRect(QPoint(0, 0), size()), outline);
+}
+
+void StreamChart::drawBorder(QPainter &painter) const
+{
     painter.setPen(*borderPen);
+    painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(0, 0, chartWidth, chartHeight), borderRound, borderRound,
                             Qt::AbsoluteSize);
 }

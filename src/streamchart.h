@@ -5,6 +5,7 @@
 #include <QList>
 #include <QWidget>
 
+class QPainter;
 class QPen;
 
 // One chart sample: two values in percent of the chart's height.
@@ -16,6 +17,8 @@ struct Data
 
 // A fixed-size strip of vertical lines, one pixel column per sample, the newest
 // on the right. The owner sets the public configuration before each sample.
+// At any device pixel ratio each logical pixel is drawn as one block of
+// device pixels, so that a HiDPI screen shows the same chart, only larger.
 class StreamChart : public QWidget
 {
     Q_OBJECT
@@ -42,9 +45,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void drawBorder(QPainter &painter) const;
+
     QPen *borderPen;
-    QPen *primaryPen;
-    QPen *secondaryPen;
     QList<Data> *history;
 };
 

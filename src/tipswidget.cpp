@@ -28,6 +28,7 @@ void TipsWidget::setText(const QString &text)
     tipText = document.toPlainText().simplified();
     fitSingleLine();
     update();
+    describe(tipText);
 
     if (accessibleName().isEmpty()) {
         QAccessibleEvent event(this, QAccessible::NameChanged);
@@ -37,10 +38,24 @@ void TipsWidget::setText(const QString &text)
 
 void TipsWidget::setTextList(const QStringList &textList)
 {
+    // The dock asks for the tooltip each time it shows it, and an idle
+    // machine's figures stay the same from tick to tick: the same lines would
+    // only be measured and painted once more. A font change re-measures them
+    // on its own.
+    if (tipMode == MultiLine && textList == tipLines)
+        return;
     tipMode = MultiLine;
     tipLines = textList;
     fitLines();
     update();
+    describe(tipLines.join(QLatin1Char('\n')));
+}
+
+void TipsWidget::describe(const QString &text)
+{
+    // Setting it notifies assistive tools, so only when the text changes.
+    if (accessibleDescription() != text)
+        setAccessibleDescription(text);
 }
 
 void TipsWidget::fitSingleLine()

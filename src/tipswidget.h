@@ -32,6 +32,8 @@ protected:
 
 private:
     void fitSingleLine();
+    // What assistive tools read: the text as shown, line by line.
+    void describe(const QString &text);
     void fitLines();
 
     QString tipText;

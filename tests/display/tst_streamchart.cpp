@@ -63,6 +63,49 @@ int runFromBottom(const QImage &image, int x, const QColor &color)
     return run;
 }
 
+// The chart painted for a screen of the given device pixel ratio, over the
+// sentinel colour.
+QImage renderAt(StreamChart &chart, qreal ratio)
+{
+    QImage image((QSizeF(chart.size()) * ratio).toSize(), QImage::Format_ARGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(sentinel);
+    chart.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
+
+// Every pixel of image as a block of factor × factor pixels.
+QImage blocks(const QImage &image, int factor)
+{
+    QImage scaled(image.size() * factor, image.format());
+    for (int y = 0; y < scaled.height(); ++y)
+        for (int x = 0; x < scaled.width(); ++x)
+            scaled.setPixel(x, y, image.pixel(x / factor, y / factor));
+    return scaled;
+}
+
+// The first pixel where two images of one size differ, or "" if none does.
+QString firstDifference(const QImage &actual, const QImage &expected)
+{
+    if (actual.size() != expected.size())
+        return QStringLiteral("size %1x%2 against %3x%4")
+            .arg(actual.width())
+            .arg(actual.height())
+            .arg(expected.width())
+            .arg(expected.height());
+    for (int y = 0; y < actual.height(); ++y) {
+        for (int x = 0; x < actual.width(); ++x) {
+            if (actual.pixel(x, y) != expected.pixel(x, y))
+                return QStringLiteral("(%1, %2): %3 against %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(actual.pixelColor(x, y).name(QColor::HexArgb))
+                    .arg(expected.pixelColor(x, y).name(QColor::HexArgb));
+        }
+    }
+    return QString();
+}
+
 QVector<int> primaryHeights(const QImage &image)
 {
     QVector<int> heights;
@@ -89,6 +132,8 @@ public:
     {
         if (state.state() & DirtyPen)
             pen = state.pen();
+        if (state.state() & DirtyBrush)
+            brush = state.brush();
     }
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override
     {
@@ -104,13 +149,16 @@ public:
         for (int i = 0; i < count; ++i)
             record(lines[i]);
     }
-    void drawRects(const QRect *, int count) override
+    void drawRects(const QRect *rects, int count) override
     {
-        calls << QStringLiteral("rects %1").arg(count);
+        QVector<QRectF> all;
+        for (int i = 0; i < count; ++i)
+            all << QRectF(rects[i]);
+        recordRects(all);
     }
-    void drawRects(const QRectF *, int count) override
+    void drawRects(const QRectF *rects, int count) override
     {
-        calls << QStringLiteral("rects %1").arg(count);
+        recordRects(QVector<QRectF>(rects, rects + count));
     }
     void drawPath(const QPainterPath &) override { calls << QStringLiteral("path"); }
     void drawPolygon(const QPointF *, int, PolygonDrawMode) override
@@ -133,7 +181,25 @@ private:
                      .arg(pen.color().name(QColor::HexArgb));
     }
 
+    // One call: its fill colour (none when the brush is empty), then each
+    // rectangle as x,y wxh.
+    void recordRects(const QVector<QRectF> &rects)
+    {
+        QString call = QStringLiteral("rects ")
+            + (brush.style() == Qt::NoBrush ? QStringLiteral("none")
+                                            : brush.color().name(QColor::HexArgb));
+        for (const QRectF &rect : rects) {
+            call += QStringLiteral(" %1,%2 %3x%4")
+                        .arg(rect.x())
+                        .arg(rect.y())
+                        .arg(rect.width())
+                        .arg(rect.height());
+        }
+        calls << call;
+    }
+
     QPen pen;
+    QBrush brush;
 };
 
 class RecordingDevice : public QPaintDevice
@@ -199,6 +265,11 @@ private slots:
     void unusableSizes_data();
     void unusableSizes();
     void hugeWidthOnlyGrowsHistory();
+    void integerRatioScalesEveryPixel_data();
+    void integerRatioScalesEveryPixel();
+    void fractionalRatioKeepsColumns_data();
+    void fractionalRatioKeepsColumns();
+    void screenScaleFactor();
 };
 
 void TestStreamChart::nothingBeforeFirstSample()
@@ -432,30 +503,37 @@ void TestStreamChart::border()
 void TestStreamChart::drawingCalls_data()
 {
     QTest::addColumn<QColor>("secondColor");
+    QTest::addColumn<QColor>("borderColor");
     QTest::addColumn<QStringList>("calls");
 
-    // One fill, each kept sample's lines in column order, the outline last.
-    QTest::newRow("two series") << QColor(0, 0, 255, 1)
-                                << QStringList { "rects 1",
-                                                 "line 2 28 2 21 #ffff0000",
-                                                 "line 2 28 2 14 #010000ff",
-                                                 "line 3 28 3 26 #ffff0000",
-                                                 "line 3 28 3 27 #010000ff",
-                                                 "path" };
-    QTest::newRow("secondary alpha 0") << QColor(0, 0, 255, 0)
-                                       << QStringList { "rects 1", "line 2 28 2 21 #ffff0000",
-                                                        "line 3 28 3 26 #ffff0000", "path" };
+    // One fill, one batch of column rectangles per series in one colour,
+    // the outline last. Column 2 holds 25 and 50, column 3 holds 4 and 4 on
+    // a chart 28 high: lines of 7 and 14, and of 2 (widened from 1) and 1,
+    // each reaching down to the row below the chart.
+    const QString background = QStringLiteral("rects #ff000000 0,0 4x28");
+    const QString primaryColumns = QStringLiteral("rects #ffff0000 2,21 1x8 3,26 1x3");
+    QTest::newRow("two series") << QColor(0, 0, 255, 1) << borderWhite
+                                << QStringList { background, primaryColumns,
+                                                 "rects #010000ff 2,14 1x15 3,27 1x2", "path" };
+    QTest::newRow("secondary alpha 0") << QColor(0, 0, 255, 0) << borderWhite
+                                       << QStringList { background, primaryColumns, "path" };
+    // An outline of alpha 0 would change no pixel.
+    QTest::newRow("border alpha 0") << QColor(0, 0, 255, 0) << QColor(255, 255, 255, 0)
+                                    << QStringList { background, primaryColumns };
+    QTest::newRow("border alpha 1") << QColor(0, 0, 255, 0) << QColor(255, 255, 255, 1)
+                                    << QStringList { background, primaryColumns, "path" };
 }
 
 void TestStreamChart::drawingCalls()
 {
     QFETCH(QColor, secondColor);
+    QFETCH(QColor, borderColor);
     QFETCH(QStringList, calls);
 
     StreamChart chart;
     configure(chart, 4, 28);
     chart.secondaryColor = secondColor;
-    chart.borderColor = borderWhite;
+    chart.borderColor = borderColor;
     chart.borderRound = 5;
     feed(chart, 25, 50);
     feed(chart, 4, 4);
@@ -523,6 +601,137 @@ void TestStreamChart::hugeWidthOnlyGrowsHistory()
     QCOMPARE(chart.samples().size(), 1000);
     QCOMPARE(chart.samples().first().primary, 0);
     QCOMPARE(chart.maximumSize(), QSize(QWIDGETSIZE_MAX, 28));
+}
+
+void TestStreamChart::integerRatioScalesEveryPixel_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QColor>("border");
+    QTest::addColumn<int>("round");
+    QTest::addColumn<QVector<int>>("values"); // primary, secondary, primary, ...
+
+    const QVector<int> mixed { 50, 25, 4, 4, 100, 0, 150, 150, 0, 3, 37, 90, -5, 12, 99, 100 };
+    for (int ratio : { 2, 3 }) {
+        const auto row = [ratio](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(QStringLiteral("%1, ratio %2").arg(name).arg(ratio)))
+                << qreal(ratio);
+        };
+        // At ratio 2, half of a 10-px chart filled 11 of 20 device rows and
+        // every line sat one device column to the left.
+        row("half of 10 px") << QSize(10, 10) << QColor(Qt::transparent) << 0
+                             << QVector<int> { 50, 0 };
+        // The one column of a width-1 chart was half background.
+        row("one column") << QSize(1, 28) << QColor(Qt::transparent) << 0
+                          << QVector<int> { 100, 0 };
+        row("mixed, no border") << QSize(40, 28) << QColor(Qt::transparent) << 30 << mixed;
+        row("mixed, square border") << QSize(40, 28) << borderWhite << 0 << mixed;
+        row("mixed, rounded border") << QSize(40, 28) << borderWhite << 10 << mixed;
+        row("translucent border, round 30")
+            << QSize(40, 28) << QColor(255, 255, 0, 100) << 30 << mixed;
+    }
+}
+
+void TestStreamChart::integerRatioScalesEveryPixel()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(QSize, size);
+    QFETCH(QColor, border);
+    QFETCH(int, round);
+    QFETCH(QVector<int>, values);
+
+    StreamChart chart;
+    configure(chart, size.width(), size.height());
+    // Translucent series, so that a pixel painted twice would show.
+    chart.primaryColor = QColor(255, 0, 0, 200);
+    chart.secondaryColor = QColor(0, 0, 255, 160);
+    chart.borderColor = border;
+    chart.borderRound = round;
+    for (int i = 0; i + 1 < values.size(); i += 2)
+        feed(chart, values.at(i), values.at(i + 1));
+    const QImage single = renderAt(chart, 1);
+    const QImage device = renderAt(chart, ratio);
+    const QString difference = firstDifference(device, blocks(single, int(ratio)));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    // At ratio 1 nothing changed: the plain render is the same image.
+    QCOMPARE(firstDifference(render(chart), single), QString());
+}
+
+void TestStreamChart::fractionalRatioKeepsColumns_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("width");
+    QTest::newRow("1.25") << 1.25 << 40;
+    QTest::newRow("1.5") << 1.5 << 40;
+    QTest::newRow("1.5, odd width") << 1.5 << 13;
+    QTest::newRow("1.75") << 1.75 << 21;
+}
+
+void TestStreamChart::fractionalRatioKeepsColumns()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(int, width);
+
+    // Full and empty columns by turns, the newest full.
+    StreamChart chart;
+    configure(chart, width, 20);
+    for (int i = 0; i < width; ++i)
+        feed(chart, (width - 1 - i) % 2 == 0 ? 100 : 0);
+    const QImage image = renderAt(chart, ratio);
+    QCOMPARE(image.size(), (QSizeF(width, 20) * ratio).toSize());
+
+    QVector<int> full;
+    for (int x = width - 1; x >= 0; x -= 2)
+        full << x;
+    int shownColumns = 0;
+    for (int d = 0; d < image.width(); ++d) {
+        // A device column shows one colour from top to bottom: no sample
+        // line is cut in parts or overlaps another.
+        const QColor color = image.pixelColor(d, 0);
+        for (int y = 1; y < image.height(); ++y)
+            QCOMPARE(image.pixelColor(d, y), color);
+        QVERIFY2(color == primary || color == background, qPrintable(color.name()));
+        if (color != primary)
+            continue;
+        // It lies within the span of a full column.
+        bool inside = false;
+        for (int x : qAsConst(full))
+            inside = inside || (d + 1 > x * ratio && d < (x + 1) * ratio);
+        QVERIFY2(inside, qPrintable(QStringLiteral("device column %1").arg(d)));
+        ++shownColumns;
+    }
+    // The newest sample reaches the right edge, and every full column shows.
+    QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1), primary);
+    for (int x : qAsConst(full)) {
+        bool shown = false;
+        for (int d = int(x * ratio); d < (x + 1) * ratio && d < image.width(); ++d)
+            shown = shown || image.pixelColor(d, 0) == primary;
+        QVERIFY2(shown, qPrintable(QStringLiteral("column %1").arg(x)));
+    }
+    QVERIFY(shownColumns >= full.size());
+}
+
+// The chart on a screen scaled by QT_SCALE_FACTOR, grabbed as the window
+// system sees it. Skipped where the run does not scale the screen.
+void TestStreamChart::screenScaleFactor()
+{
+    StreamChart chart;
+    configure(chart, 10, 10);
+    chart.borderColor = borderWhite;
+    chart.borderRound = 3;
+    for (int value : { 50, 10, 100, 4, 0, 70 })
+        feed(chart, value, value / 2);
+    const qreal ratio = chart.devicePixelRatioF();
+    if (ratio == 1.0)
+        QSKIP("the screen is not scaled; run with QT_SCALE_FACTOR=2");
+    QCOMPARE(ratio, 2.0);
+    QImage grabbed = chart.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(grabbed.size(), QSize(20, 20));
+    // A grab paints no sentinel below the chart, and the background covers
+    // every pixel, so the opaque parts compare as they are.
+    QImage single = render(chart);
+    grabbed.setDevicePixelRatio(1);
+    QCOMPARE(firstDifference(grabbed, blocks(single, 2)), QString());
 }
 
 QTEST_MAIN(TestStreamChart)

@@ -29,6 +29,8 @@ private slots:
     void loopbackOnlyExactly();
     void rates_data();
     void rates();
+    void ratesForTheItem_data();
+    void ratesForTheItem();
     void probeLines_data();
     void probeLines();
     void temperatureForms_data();
@@ -296,6 +298,32 @@ void TestProcParsers::rates()
     QFETCH(int, interval);
     QFETCH(quint64, rate);
     QCOMPARE(byteRate(prevSum, sum, interval), rate);
+}
+
+void TestProcParsers::ratesForTheItem_data()
+{
+    const quint64 gib = 1024ULL * 1024 * 1024;
+    QTest::addColumn<quint64>("rate");
+    QTest::addColumn<qint32>("itemRate");
+    QTest::newRow("none") << quint64(0) << 0;
+    QTest::newRow("typical") << quint64(1536) << 1536;
+    QTest::newRow("largest that fits") << quint64(INT32_MAX) << qint32(INT32_MAX);
+    // Each of these wrapped: to the most negative value, to a negative one,
+    // to 0 and to a small positive one, so the chart showed nothing or a
+    // stub while the text read gigabytes.
+    QTest::newRow("2 GiB/s") << 2 * gib << qint32(INT32_MAX);
+    QTest::newRow("3 GiB/s") << 3 * gib << qint32(INT32_MAX);
+    QTest::newRow("4 GiB/s") << 4 * gib << qint32(INT32_MAX);
+    QTest::newRow("4 GiB/s and 5 bytes") << 4 * gib + 5 << qint32(INT32_MAX);
+    QTest::newRow("5 GiB/s") << 5 * gib << qint32(INT32_MAX);
+    QTest::newRow("largest count") << quint64(UINT64_MAX) << qint32(INT32_MAX);
+}
+
+void TestProcParsers::ratesForTheItem()
+{
+    QFETCH(quint64, rate);
+    QFETCH(qint32, itemRate);
+    QCOMPARE(saturatedRate(rate), itemRate);
 }
 
 void TestProcParsers::probeLines_data()

@@ -5,8 +5,11 @@
 #include "nimbetplugin.h"
 #include "procroot.h"
 #include "recordingproxy.h"
+#include "streamchart.h"
 #include "tipswidget.h"
 
+#include <QImage>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -109,6 +112,8 @@ private slots:
     void ratesAgainstInterval_data();
     void ratesAgainstInterval();
     void countersGoingBackwards();
+    void fastLinkShownInFull_data();
+    void fastLinkShownInFull();
     void failureRows_data();
     void failureRows();
     void probesOff();
@@ -387,6 +392,7 @@ void TestSampler::interfaces()
 
 void TestSampler::ratesAgainstInterval_data()
 {
+    const quint64 gib = 1024ULL * 1024 * 1024;
     QTest::addColumn<QVariant>("interval");
     QTest::addColumn<QByteArray>("first");
     QTest::addColumn<QByteArray>("second");
@@ -424,11 +430,28 @@ void TestSampler::ratesAgainstInterval_data()
     QTest::newRow("stored text") << QVariant(QStringLiteral("fast"))
                                  << ProcRoot::netDev(50000, 7000) << ProcRoot::netDev(60000, 7000)
                                  << 50000 << 0 << QStringLiteral(" 49K") << QStringLiteral("  0K");
-    // The item's numbers keep the low 32 bits of a rate of 5 × 10⁹ bytes per
-    // second; the text shows all of it.
+    // The item's numbers stop at their largest value; the text shows all of
+    // the rate. Wrapped, 5 × 10⁹ bytes per second read 705032704, 3 GiB/s
+    // read −1073741824 and 4 GiB/s read 0.
     QTest::newRow("past 32 bits") << QVariant(1000) << ProcRoot::netDev(1000, 1000)
-                                  << ProcRoot::netDev(5000001000ULL, 1000) << 705032704 << 0
+                                  << ProcRoot::netDev(5000001000ULL, 1000) << qint32(INT32_MAX) << 0
                                   << QStringLiteral("4.7G") << QStringLiteral("  0K");
+    QTest::newRow("3 GiB/s both ways")
+        << QVariant(1000) << ProcRoot::netDev(1000, 2000)
+        << ProcRoot::netDev(1000 + 3 * gib, 2000 + 3 * gib) << qint32(INT32_MAX)
+        << qint32(INT32_MAX) << QStringLiteral("3.0G") << QStringLiteral("3.0G");
+    QTest::newRow("4 GiB/s up") << QVariant(1000) << ProcRoot::netDev(1000, 2000)
+                                << ProcRoot::netDev(1000, 2000 + 4 * gib) << 0 << qint32(INT32_MAX)
+                                << QStringLiteral("  0K") << QStringLiteral("4.0G");
+    QTest::newRow("largest that fits")
+        << QVariant(1000) << ProcRoot::netDev(1000, 1000)
+        << ProcRoot::netDev(1000 + quint64(INT32_MAX), 1000 + quint64(INT32_MAX) + 1)
+        << qint32(INT32_MAX) << qint32(INT32_MAX) << QStringLiteral("2.0G")
+        << QStringLiteral("2.0G");
+    // 3 GiB in two seconds is 1.5 GiB/s, which fits.
+    QTest::newRow("3 GiB in 2000 ms")
+        << QVariant(2000) << ProcRoot::netDev(1000, 1000) << ProcRoot::netDev(1000 + 3 * gib, 1000)
+        << qint32(3 * gib / 2) << 0 << QStringLiteral("1.5G") << QStringLiteral("  0K");
     QTest::newRow("two interfaces")
         << QVariant(1000) << ProcRoot::netDev({ { "eth0", 1000, 1000 }, { "wlan0", 2000, 2000 } })
         << ProcRoot::netDev({ { "eth0", 3000, 1500 }, { "wlan0", 5000, 2500 } }) << 5000 << 1000
@@ -503,6 +526,77 @@ void TestSampler::countersGoingBackwards()
     QCOMPARE(plugin->sample().downRate, 50000);
     QCOMPARE(plugin->sample().upRate, 10000);
     QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 5);
+}
+
+void TestSampler::fastLinkShownInFull_data()
+{
+    const quint64 gib = 1024ULL * 1024 * 1024;
+    QTest::addColumn<quint64>("down"); // bytes per second
+    QTest::addColumn<quint64>("up");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QColor>("newestColumn"); // colour of the whole newest column
+
+    const QColor downColor(255, 0, 0);
+    const QColor upColor(0, 0, 255);
+    // Wrapped, 3 GiB/s was negative and drew nothing.
+    QTest::newRow("3 GiB/s down") << 3 * gib << quint64(0)
+                                  << QStringLiteral("up   0K/s\ndown 3.0G/s") << downColor;
+    QTest::newRow("5 GiB/s down") << 5 * gib << quint64(0)
+                                  << QStringLiteral("up   0K/s\ndown 5.0G/s") << downColor;
+    // The upload line is drawn over the download line.
+    QTest::newRow("3 GiB/s up, 5 GiB/s down")
+        << 5 * gib << 3 * gib << QStringLiteral("up 3.0G/s\ndown 5.0G/s") << upColor;
+    // Wrapped to 4 KiB/s, far below the ceiling: a stub of nothing.
+    QTest::newRow("4 GiB/s and 4 KiB/s up")
+        << quint64(0) << 4 * gib + 4096 << QStringLiteral("up 4.0G/s\ndown   0K/s") << upColor;
+}
+
+void TestSampler::fastLinkShownInFull()
+{
+    QFETCH(quint64, down);
+    QFETCH(quint64, up);
+    QFETCH(QString, label);
+    QFETCH(QColor, newestColumn);
+
+    const QByteArray before = ProcRoot::netDev(1000, 1000);
+    const QByteArray after = ProcRoot::netDev(1000 + down, 1000 + up);
+    dock->store.insert(QStringLiteral("upNetspeedDiyWordLineEdit"), QStringLiteral("up "));
+    dock->store.insert(QStringLiteral("downNetspeedDiyWordLineEdit"), QStringLiteral("down "));
+    dock->store.insert(QStringLiteral("netDownWidget"), QColor(255, 0, 0));
+    dock->store.insert(QStringLiteral("netUpWidget"), QColor(0, 0, 255));
+    dock->store.insert(QStringLiteral("netBackgroundWidget"), QColor(0, 0, 0));
+
+    // Text mode: the label keeps the rate's full figure.
+    QVERIFY(lay(statA, memA, before));
+    start();
+    QCOMPARE(tick(), QString());
+    QVERIFY(root->write(QStringLiteral("net/dev"), after));
+    QCOMPARE(tick(), QString());
+    const QList<QLabel *> labels = plugin->itemWidget(item)->findChildren<QLabel *>();
+    QCOMPARE(labels.size(), 2);
+    QCOMPARE(labels.at(1)->text(), label);
+
+    // Chart mode at the default ceilings of 500 KiB/s.
+    dock->store.insert(QStringLiteral("chartModeCheckBox"), 1);
+    dock->store.insert(QStringLiteral("cpuChartCheckBox"), 0);
+    dock->store.insert(QStringLiteral("memChartCheckBox"), 0);
+    QVERIFY(root->write(QStringLiteral("net/dev"), before));
+    start();
+    QCOMPARE(tick(), QString());
+    QVERIFY(root->write(QStringLiteral("net/dev"), after));
+    QCOMPARE(tick(), QString());
+    const QList<StreamChart *> charts = plugin->itemWidget(item)->findChildren<StreamChart *>();
+    QCOMPARE(charts.size(), 1);
+    StreamChart *chart = charts.first();
+    QImage image(chart->size(), QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    chart->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    QCOMPARE(image.size(), QSize(40, 28));
+    const int newest = image.width() - 1;
+    for (int y = 0; y < image.height(); ++y)
+        QCOMPARE(image.pixelColor(newest, y), newestColumn);
+    // The first tick had no rate yet.
+    QCOMPARE(image.pixelColor(newest - 1, image.height() - 1), QColor(0, 0, 0));
 }
 
 void TestSampler::failureRows_data()

@@ -1,0 +1,157 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The item and its tooltip as assistive tools see them through Qt's
+// accessibility bridge, after ticks on laid-out counter files: their names,
+// the live figures in their descriptions, and a change notification only
+// when a figure changed.
+#include "nimbetplugin.h"
+#include "procroot.h"
+#include "recordingproxy.h"
+#include "tipswidget.h"
+
+#include <private/qguiapplication_p.h>
+#include <QAccessible>
+#include <QTimer>
+#include <QtTest>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include <memory>
+
+namespace {
+
+const QString item = QStringLiteral("nimbet");
+
+// The description notifications sent, per widget.
+QHash<QObject *, int> descriptionEvents;
+
+void recordEvent(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::DescriptionChanged)
+        ++descriptionEvents[event->object()];
+}
+
+QString accessibleText(QWidget *widget, QAccessible::Text kind)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    return iface ? iface->text(kind) : QStringLiteral("no accessible interface");
+}
+
+// Counters that advance by the same amounts on every tick from the second
+// on: 30 of 100 jiffies busy, 1229 bytes sent and 3481 received per second.
+QByteArray stat(int tick)
+{
+    return ProcRoot::stat(1000 + 30 * tick, 0, 0, 9000 + 70 * tick);
+}
+
+QByteArray netDev(int tick)
+{
+    return ProcRoot::netDev(500000 + 3481 * tick, 200000 + 1229 * tick);
+}
+
+} // namespace
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void itemAndTooltip_data();
+    void itemAndTooltip();
+};
+
+void TestAccessibility::initTestCase()
+{
+    // As when a screen reader runs: Qt sends accessibility events only then.
+    QPlatformAccessibility *accessibility
+        = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(accessibility);
+    accessibility->setActive(true);
+    QVERIFY(QAccessible::isActive());
+    QAccessible::installUpdateHandler(recordEvent);
+}
+
+void TestAccessibility::cleanupTestCase()
+{
+    QAccessible::installUpdateHandler(nullptr);
+}
+
+void TestAccessibility::itemAndTooltip_data()
+{
+    QTest::addColumn<int>("chartMode");
+    QTest::newRow("text mode") << 0;
+    QTest::newRow("chart mode") << 1;
+}
+
+void TestAccessibility::itemAndTooltip()
+{
+    QFETCH(int, chartMode);
+    ProcRoot root;
+    RecordingProxy dock;
+    dock.store.insert(QStringLiteral("chartModeCheckBox"), chartMode);
+    NimbetPlugin plugin;
+    plugin.setProcRoot(root.path());
+    plugin.init(&dock);
+    plugin.findChild<QTimer *>()->stop();
+    QWidget *itemWidget = plugin.itemWidget(item);
+    auto *tips = qobject_cast<Dock::TipsWidget *>(plugin.itemTipsWidget(item));
+    QVERIFY(itemWidget && tips);
+    tips->show();
+    QCOMPARE(accessibleText(itemWidget, QAccessible::Name), QStringLiteral("Nimbet"));
+    QCOMPARE(accessibleText(tips, QAccessible::Name), QStringLiteral("Nimbet"));
+    // Nothing to read before the first sample.
+    QCOMPARE(accessibleText(itemWidget, QAccessible::Description), QString());
+
+    const auto tick = [&](int n) {
+        QVERIFY(root.write(QStringLiteral("stat"), stat(n)));
+        QVERIFY(root.write(QStringLiteral("meminfo"),
+                           ProcRoot::meminfo(1000000, 650000, 500000, 500000)));
+        QVERIFY(root.write(QStringLiteral("net/dev"), netDev(n)));
+        QMetaObject::invokeMethod(&plugin, "refreshInfo", Qt::DirectConnection);
+    };
+    descriptionEvents.clear();
+    tick(0);
+    // Since boot, and no rates before a previous reading.
+    QCOMPARE(accessibleText(itemWidget, QAccessible::Description),
+             QStringLiteral("CPU 10%, memory 35%, upload 0K/s, download 0K/s"));
+    tick(1);
+    const QString live = QStringLiteral("CPU 30%, memory 35%, upload 1.2K/s, download 3.4K/s");
+    QCOMPARE(accessibleText(itemWidget, QAccessible::Description), live);
+    // The tooltip's description is its text as shown.
+    QCOMPARE(tips->textList().value(0), QStringLiteral("CPU:  30% "));
+    QCOMPARE(accessibleText(tips, QAccessible::Description), tips->textList().join('\n'));
+    QCOMPARE(descriptionEvents.value(itemWidget), 2);
+    QCOMPARE(descriptionEvents.value(tips), 2);
+
+    // The same figures once more: the item's description stays and nobody
+    // is notified. The tooltip's totals have moved on.
+    tick(2);
+    QCOMPARE(accessibleText(itemWidget, QAccessible::Description), live);
+    QCOMPARE(descriptionEvents.value(itemWidget), 2);
+    QCOMPARE(descriptionEvents.value(tips), 3);
+    QCOMPARE(accessibleText(tips, QAccessible::Description), tips->textList().join('\n'));
+
+    // Counters that stood still: no load and no traffic.
+    QMetaObject::invokeMethod(&plugin, "refreshInfo", Qt::DirectConnection);
+    QCOMPARE(accessibleText(itemWidget, QAccessible::Description),
+             QStringLiteral("CPU 0%, memory 35%, upload 0K/s, download 0K/s"));
+    QCOMPARE(descriptionEvents.value(itemWidget), 3);
+    QCOMPARE(descriptionEvents.value(tips), 4);
+
+    // A hidden tooltip is not rebuilt, nor described anew, until the dock
+    // asks for it.
+    tips->hide();
+    tick(4);
+    QCOMPARE(descriptionEvents.value(tips), 4);
+    plugin.itemTipsWidget(item);
+    QCOMPARE(descriptionEvents.value(tips), 5);
+    // Asked again with nothing new, it says nothing new.
+    plugin.itemTipsWidget(item);
+    QCOMPARE(descriptionEvents.value(tips), 5);
+    QCOMPARE(accessibleText(tips, QAccessible::Description), tips->textList().join('\n'));
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
