@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A dock for the tick benchmark. It loads one copy of the plug-in module the
 // way the dock does (by file, through QPluginLoader and the interface id),
 // shows the item in a top-level window of its own, answers itemUpdate as the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A dock plug-in that does nothing after it started: one item of a fixed size
 // painted once in one colour, no timer, no tooltip updates. The preview host
 // running it costs what any host costs to sit idle, which

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What one tick costs the dock, painting included, against the floor the
 // kernel sets: opening, reading and closing the three counter files without
 // parsing them. The plug-in is loaded as a module, as the dock loads it, and

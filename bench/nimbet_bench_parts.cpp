@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The cost of parts of the plug-in that run outside a tick or inside one:
 // formatting a size, building the tooltip's text, storing every setting.
 // Linked against this build's code, so these have no reference to compare

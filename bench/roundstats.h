@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Figures of a benchmark that runs in rounds: the median of the values taken
 // once per round, with the smallest and the largest.
 #ifndef ROUNDSTATS_H

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Tells whether something on an X screen is drawing: grabs the screen a few
 // times, a moment apart, and prints for each grab how many pixels differ from
 // the background (the colour of the top-left corner, which no peer draws

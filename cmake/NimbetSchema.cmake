@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Nimbet maintainers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # nimbet_compile_schemas(<target> <output dir> <schema xml files...>)
 # Compiles GSettings schema files into a folder of the build tree, for
 # GSETTINGS_SCHEMA_DIR, so that tests never touch the machine's schemas.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Arbitrary custom words in the item's text labels, and arbitrary sample
 // texts: the labels are built by four chained substitutions, so a word may
 // hold place markers of its own. Nothing may crash, and words without place

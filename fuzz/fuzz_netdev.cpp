@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Arbitrary bytes as /proc/net/dev: the tick must neither crash nor
 // report a load or use outside 0 to 100 %.
 #include "fuzzplugin.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Arbitrary text in the dock's shared "pluginSettings" key, then store
 // operations. Whatever the text, the key afterwards is either the text it held
 // before, or the same top-level members with every token of every other

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A plug-in started as the dock starts it, for the fuzz targets: an offscreen
 // application, a dock that stores nothing, and a fake /proc the target writes
 // one kernel file of, the others holding ordinary contents.

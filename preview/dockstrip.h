@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The dock-like window: a strip along one screen edge holding the items, with
 // a handle at its end that opens the host menu when clicked and moves the
 // strip to another edge when dragged there.

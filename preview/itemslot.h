@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The place of one plug-in item in the strip. The item widget sits centred in
 // it; the plug-in's widget may let mouse events pass (the dock expects that),
 // so hovering and the context menu are taken here.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // nimbet-preview: runs the Nimbet dock plug-in without a Deepin dock.
 #include "pluginsiteminterface.h"
 #include "previewhost.h"

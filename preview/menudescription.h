@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // An item's context menu as the plug-in describes it in JSON:
 //   {"checkableMenu": bool, "singleCheck": bool,
 //    "items": [{"itemId": "...", "itemText": "...", "isActive": bool, "checked": bool}, ...]}

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The dock's own store of plug-in values: one settings file, one group per
 // plug-in named by its pluginName() (and one for the preview's own values),
 // written through at once so that every value survives the run (and a killed

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The dock, as far as one plug-in can tell: loads the plug-in by its interface
 // id, publishes the dock position, shows the plug-in's items in a strip with
 // their tooltips and context menus, and keeps the plug-in's values in the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What nimbet-preview was asked to do, read from its command line.
 #ifndef PREVIEWOPTIONS_H
 #define PREVIEWOPTIONS_H

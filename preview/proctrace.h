@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A recording of the kernel's counter files the plug-in reads: a folder of
 // numbered snapshot folders (0000, 0001, ...), each holding stat, meminfo and
 // net/dev as they were at one tick, byte for byte, laid out like /proc so that

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One screenshot run: waits for the plug-in's item updates and/or a delay,
 // renders the strip (and the tooltip) to a PNG file and prints where each part
 // was drawn, in the image's pixels, one line each:

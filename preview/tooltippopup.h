@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window the dock shows an item's tooltip widget in, beside the item on
 // the side away from the screen edge. It follows the size the tooltip widget
 // gives itself.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // nimbet-preview --record: one snapshot of the kernel's counter files per
 // tick of the plug-in, numbered from 0000, into a folder of its own.
 #ifndef TRACERECORDER_H

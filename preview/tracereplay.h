@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // nimbet-preview --replay: hands the plug-in one snapshot of a recording per
 // tick through its procRoot seam, from the first to the last and round again.
 #ifndef TRACEREPLAY_H

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Nimbet maintainers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds an optimised copy of the plug-in with the tick benchmark and runs it
 # in an X server of its own: a table of medians with min-max, each tick as a
 # ratio to the cost of reading the kernel's counter files, then the verdicts.

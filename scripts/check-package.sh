@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Nimbet maintainers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Checks a built nimbet .deb: the plug-in where the dock loads plug-ins from,
 # the preview host on the path, declared dependencies, and that apt could
 # install it here.

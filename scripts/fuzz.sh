@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Nimbet maintainers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the libFuzzer targets with clang and runs each for a bounded time,
 # starting from the seed corpus kept in fuzz/corpus. New inputs the fuzzer
 # finds go to the build folder, never into the repository.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Nimbet maintainers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian package from a clean copy of the sources and lists it.
 # The package lands in build-deb/ (or NIMBET_PACKAGE_DIR).
 #   DEB_BUILD_OPTIONS   default "nocheck": the test suite is scripts/test.sh;

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Nimbet maintainers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Nimbet's share of CPU against other monitors doing comparable work (CPU,
 # memory and network, refreshed every second), all running at once in one
 # X server, each on a screen of its own so that none covers another:

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Nimbet maintainers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the plug-in and the preview host and starts the preview: the plug-in
 # in a dock-like strip at the bottom of the screen (right-click the item for
 # its menu, click the dots at the end of the strip for the host's menu).

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Nimbet maintainers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Remakes the pictures of the plug-in, docs/*.png by default: the built
 # plug-in in nimbet-preview, in a virtual X server, each picture from a fresh
 # store, in the dark theme at the bottom of the screen, with the figures of a

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Nimbet maintainers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs what Nimbet needs on a Debian-based machine (only what is missing),
 # then configures and builds it. Extra CMake arguments are passed through.
 #   NIMBET_BUILD_DIR        build folder (default: build)

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Nimbet maintainers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds Nimbet with its tests and runs the whole suite twice: in a normal build
 # and in a build with AddressSanitizer and UndefinedBehaviorSanitizer, where any
 # finding, leaks included, fails the test. Exits non-zero on any failure.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs one shell command line and takes the first line of its output, with an
 // upper limit on the wait: the probes run on the dock's GUI thread, and a tool
 // that hangs must not freeze the dock with it.

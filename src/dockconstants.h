@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Enumerations the dock shares with every plug-in it loads.
 #ifndef DOCKCONSTANTS_H
 #define DOCKCONSTANTS_H

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the dock offers a plug-in to call back. The dock is compiled against its
 // own declaration of this class and calls through the vtable, so the order of
 // the virtual functions below is binding: never reorder, insert or remove one.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The interface the dock loads a plug-in by. The dock calls through the vtable
 // it was compiled with, so the order of the virtual functions below is binding:
 // never reorder, insert or remove one.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Parsing of single lines of the kernel's counter files and the arithmetic
 // done on the values, free of any I/O so that it can be checked on its own.
 #ifndef PROCPARSERS_H

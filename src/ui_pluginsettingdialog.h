@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #ifndef UI_PLUGINSETTINGDIALOG_H
 #define UI_PLUGINSETTINGDIALOG_H
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A dock stand-in for tests: loads the built plug-in the way the dock does and
 // records every call the plug-in makes back.
 #ifndef DOCKHOST_H

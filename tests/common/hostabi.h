@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The dock's side of the plug-in interface, declared here on its own, from the
 // documented slot order only, and never from the plug-in's headers. A host
 // built against this declaration calls the plug-in exactly as a dock compiled

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Marks every text looked up in one translation context, so that a text set
 // without the translation lookup, or looked up in another context, shows.
 #ifndef MARKINGTRANSLATOR_H

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A dock that shows nothing and stores nothing: for programs that drive the
 // plug-in for speed or for the fuzzer, where recording would cost.
 #ifndef NULLDOCK_H

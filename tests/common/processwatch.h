@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a test process holds of the system, for checks that a run of commands
 // leaves nothing behind: its open descriptors, its children (zombies
 // included), and the live processes that carry a marker in their environment,

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A folder laid out like /proc with just the three counter files the sampler
 // reads, filled per tick from fixture files or from text a test makes.
 #ifndef PROCROOT_H

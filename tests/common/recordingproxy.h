@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The dock's own store and item calls, recorded, for tests that drive the
 // plug-in's classes directly.
 #ifndef RECORDINGPROXY_H

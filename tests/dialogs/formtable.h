@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The settings dialog's form as the user sees it: every widget with its class,
 // parent, place and text, in creation order. Shared by the form tests and the
 // dock-side tests of the built plug-in.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The about dialog: its fixed form, its texts, and the pages its three buttons
 // open.
 #include "aboutdialog.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The settings dialog's behaviour: which page it opens on, how each widget
 // class shows a value and reads it back, the colour dialog, and the debug line
 // for a key without a widget.

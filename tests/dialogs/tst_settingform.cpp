@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The settings dialog's form: every widget with its class, parent, place,
 // range and text, the form's own starting values, and that it renders.
 #include "formtable.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The dock item driven directly with samples built here: which labels and
 // charts it holds after each kind of change, what it puts into them, and how
 // it follows the desktop theme. Every case runs with the settings in both

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The stream chart drawn offscreen into images and read back pixel by pixel:
 // where each sample lands, how tall its lines are, the background and border,
 // and how the kept history follows the configured width.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A day in the dock, compressed: many ticks in chart mode must leave the
 // resident size flat once the chart histories are full, and dialogs opened and
 // replaced again and again must not pile up (the sanitizer build checks that

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Kernel files and stored settings no well-behaved machine produces. Each row:
 // the plug-in runs its ticks without crashing or hanging, and does what the
 // row states.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The dock's shared "pluginSettings" key as other programs may leave it. Each
 // row: the plug-in starts, stores its settings and switches itself off and on;
 // nothing crashes or hangs, a key that does not hold a JSON object is never

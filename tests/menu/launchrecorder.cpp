@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A stand-in for a session service that launches applications: owns one bus
 // name, accepts every method call on every object path and records it. A test
 // asks for the record with the method "Calls" of the interface

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The test side of launchrecorder: starts one recorder per bus name and reads
 // back what it received.
 #ifndef LAUNCHRECORDERCLIENT_H

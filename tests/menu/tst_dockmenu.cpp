@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A dock stand-in that loads the built module and drives its menu as the dock
 // does: the launch reaches the bus, and the dialogs come up with their forms.
 // Runs without the dock's GSettings schema, so stored values reach the host.

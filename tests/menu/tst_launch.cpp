@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The "open" command on a real session bus: recorders own the launch services'
 // names and report the calls they receive, with their exact signatures.
 #include "launchrecorderclient.h"

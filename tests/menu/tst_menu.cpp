@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The item's context menu and the commands behind it, on the plug-in object
 // itself: the menu text, which keys and ids run a command, the settings
 // dialog's result reaching the store and the timer, and the dialogs' lives.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs nimbet-preview as a user does and reads back what its screenshot
 // report says was drawn where; starts a private X server for the runs that
 // need a real display.

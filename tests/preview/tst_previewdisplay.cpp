@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the plug-in shows, end to end: the built plug-in in nimbet-preview
 // under a private X server, a fresh store, the timer left to tick, and the
 // screenshots read pixel by pixel. Colours are set through the store so the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The preview host driving a stand-in plug-in in-process: the position it
 // publishes, the strip, the tooltip, both menus, the theme, screenshots and
 // unloading. The stand-in records in the host's store what it was asked.

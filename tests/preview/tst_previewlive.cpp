@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The preview host with the built plug-in in-process, ticking on counter files
 // it reads through its procRoot seam: the strip and the tooltip follow the
 // item's size at once, and what the host lays out and repaints per tick.

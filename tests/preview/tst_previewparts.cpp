@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The preview host's parts that need no plug-in: reading the context-menu
 // description, the command line, where the strip and the tooltip go, and the
 // dock's own store.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // nimbet-preview run as a user runs it, with the offscreen platform and under
 // a private X server: the store across runs (whatever the dock's GSettings
 // hold), presets, screenshots and their report, waiting for ticks, and refusals.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The probes' command runner against popen and fgets, which it replaces: the
 // same bytes for every output, an upper limit on the wait for tools that hang
 // or leave children behind, and nothing left afterwards, neither a process

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The built module driven as the dock drives it, with its counter files
 // pointed at fixtures through the plug-in's "procRoot" property: the timer's
 // ticks reach the dock, the tooltip is sized for the lines of the sample, and

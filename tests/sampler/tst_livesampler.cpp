@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Two ticks on this machine's own /proc: the values are in range and the
 // texts in the forms the item and the tooltip show.
 #include "nimbetplugin.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Ticks whose probes meet tools that hang, leave children behind or print far
 // too much: each tick ends within the probes' deadline with the readings of a
 // tool that found nothing, and no process, zombie or descriptor outlives it,

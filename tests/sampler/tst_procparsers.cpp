@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The line parsers and the arithmetic of one tick, fed text directly.
 #include "procparsers.h"
 

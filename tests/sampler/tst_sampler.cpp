@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Ticks of the sampler against kernel files a test lays out, with stand-ins
 // for upower and sensors first on PATH: what each tick stores and shows, the
 // failures with their messages, the pacing of the probes and the hand-off to

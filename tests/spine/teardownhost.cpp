@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Takes the built plug-in down in one order, in a process of its own, as a dock
 // would: loaded and initialised, both dialogs open, the item moved into a panel
 // and the tooltip into a popup of the host's, then the order named on the

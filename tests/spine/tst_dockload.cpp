@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Loads the built module exactly as the dock does and drives it through the
 // dock's own view of the interface (hostabi.h), in both store modes: with the
 // dock's GSettings schema installed (values in its JSON document) and without

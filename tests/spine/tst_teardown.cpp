@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The orders in which a dock may take the plug-in down, each with both dialogs
 // open and the tooltip shown: every order runs in a fresh process (teardownhost)
 // so that a crash, a hang or a sanitizer finding fails its row alone, and so

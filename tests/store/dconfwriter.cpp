@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Another plug-in's settings writer in a process of its own, as the control
 // centre or another dock plug-in would be: it reads the shared key, sets its own
 // member "other" and writes the key back. Driven over stdin, one line per write:

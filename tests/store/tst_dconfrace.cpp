@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Nimbet saving its settings while another process writes another plug-in's
 // member of the same key, on the real dconf backend (its own session bus and
 // private config and runtime folders). Each trial resets the key, lets the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The JSON text scanner: which texts it takes for one object, the member spans
 // it finds, and the member splice that must leave every other byte alone.
 #include "jsontext.h"

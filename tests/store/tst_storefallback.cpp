@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Without a usable dock GSettings schema every store call reaches the dock's
 // own store, and the plug-in still starts with its defaults. Run once without
 // the schema and once with each schema the store must not open (no

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The store against real GSettings (memory backend, test copy of the dock's
 // schema): the shared "pluginSettings" document, the fallback to the dock's
 // own store, and the settings' round trip through readConfig and writeConfig.

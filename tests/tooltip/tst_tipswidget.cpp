@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The tooltip widget rendered offscreen: its size follows the metrics of its
 // font, and the text lands where the alignment says. Nothing here assumes a
 // font; every expectation comes from QFontMetrics of the widget's font.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The tooltip's text: the units of toHumanRead, and the lines built from a
 // known sample with the probes off and on.
 #include "nimbetplugin.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Loads the plug-in once, the way the dock does, lets its timer tick a few
 // times and prints everything it answered. Handy to check a build or an
 // installed copy without a Deepin desktop.

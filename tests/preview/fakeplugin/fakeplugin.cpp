@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A stand-in dock plug-in for the preview host's tests. It records in the
 // host's store what the host did to it (the position it saw in init, position
 // changes, chosen menu entries, tooltip requests), takes its looks from values

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A Qt plug-in for some other host: the preview must refuse it by its
 // interface id before it makes anything of it.
 #include <QObject>
