@@ -33,23 +33,30 @@ bool TextLabel::measuresOwnText() const
 
 QSize TextLabel::textSize() const
 {
-    if (!measured || measuredText != text() || measuredFont != font()) {
-        // As QLabel measures it: centring left out, since only the size counts,
-        // and with no wrapping the width offered changes nothing.
-        const QString shown = text();
-        const Qt::LayoutDirection direction
-            = shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-        const int align = QStyle::visualAlignment(direction, alignment()) | Qt::TextExpandTabs;
-        const int flags = align & ~(Qt::AlignVCenter | Qt::AlignHCenter);
-        const QRect bounds = fontMetrics().boundingRect(0, 0, 2000, 2000, flags, shown);
-        measuredText = shown;
+    // As QLabel measures it: centring left out, since only the size counts,
+    // and with no wrapping the width offered changes nothing.
+    const QString shown = text();
+    const Qt::LayoutDirection direction = shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int align = QStyle::visualAlignment(direction, alignment()) | Qt::TextExpandTabs;
+    const int flags = align & ~(Qt::AlignVCenter | Qt::AlignHCenter);
+    if (!measured || measuredFlags != flags || measuredFont != font()) {
+        measuredSizes.clear();
+        measuredFlags = flags;
         measuredFont = font();
-        measuredSize = bounds.size();
         measured = true;
+    }
+    // The figures come back to the same few texts; a text measured before is
+    // not laid out again until the font or the style changes.
+    auto found = measuredSizes.constFind(shown);
+    if (found == measuredSizes.constEnd()) {
+        if (measuredSizes.size() >= maxMeasuredTexts)
+            measuredSizes.clear();
+        found = measuredSizes.insert(
+            shown, fontMetrics().boundingRect(0, 0, 2000, 2000, flags, shown).size());
     }
     const int extra = 2 * margin();
     const QMargins margins = contentsMargins();
-    return measuredSize
+    return found.value()
         + QSize(extra + margins.left() + margins.right(), extra + margins.top() + margins.bottom());
 }
 

@@ -3,6 +3,7 @@
 #ifndef TEXTLABEL_H
 #define TEXTLABEL_H
 
+#include <QHash>
 #include <QLabel>
 
 // A label whose size hints take one text layout instead of QLabel's three.
@@ -28,9 +29,11 @@ private:
     bool measuresOwnText() const;
     QSize textSize() const;
 
-    mutable QString measuredText;
+    // Enough for the texts an idle to busy machine cycles through.
+    static constexpr int maxMeasuredTexts = 256;
+    mutable QHash<QString, QSize> measuredSizes;
     mutable QFont measuredFont;
-    mutable QSize measuredSize;
+    mutable int measuredFlags = 0;
     mutable bool measured = false;
 };
 

@@ -132,6 +132,14 @@ void TestTextLabel::hintsAsQLabel()
     label.setText(QStringLiteral("99%\n100%"));
     plain.setText(QStringLiteral("99%\n100%"));
     compareHints(label, plain, "after another text");
+    // A text measured before, under another font: kept sizes must not return.
+    for (QLabel *each : { static_cast<QLabel *>(&label), &plain }) {
+        QFont font = each->font();
+        font.setPixelSize(font.pixelSize() > 0 ? font.pixelSize() + 5 : 30);
+        each->setFont(font);
+        each->setText(text);
+    }
+    compareHints(label, plain, "back to the first text, larger");
 }
 
 QTEST_MAIN(TestTextLabel)
