@@ -6,12 +6,13 @@
 #include <QHash>
 #include <QLabel>
 
-// A label whose size hints take one text layout instead of QLabel's three.
-// QLabel measures its text for the preferred size, the single-line height and
-// the narrowest width; for unwrapped plain text all three come out the same,
-// so the measurement is made once and kept until the text, font or style
-// changes. Anything else (wrapping, rich text, a frame, an indent, a buddy,
-// a pixmap, a minimum size, no text) is left to QLabel.
+// A label whose size hints take at most one text layout instead of QLabel's
+// three. QLabel measures its text for the preferred size, the single-line
+// height and the narrowest width; for unwrapped plain text all three come out
+// the same, so the text is measured once, and the sizes of the texts seen
+// lately are kept until the font, alignment or style changes. Anything else
+// (wrapping, rich text, a frame, an indent, a buddy, a pixmap, a minimum
+// size, no text) is left to QLabel. Painting is QLabel's own.
 class TextLabel : public QLabel
 {
     Q_OBJECT
