@@ -5,12 +5,12 @@
 #include "mainwidget.h"
 
 #include "accessibletext.h"
+#include "textlabel.h"
 
 #include <DGuiApplicationHelper>
 
 #include <QBoxLayout>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QScreen>
 
 #include <climits>
@@ -143,13 +143,13 @@ void MainWidget::updateText(const Settings &settings)
     // of them costs a label more than the new text does.
     bool fontChanged = false;
     if (!cpuMemLabel) {
-        cpuMemLabel = new QLabel(this);
+        cpuMemLabel = new TextLabel(this);
         cpuMemLabel->setAlignment(Qt::AlignCenter);
         boxLayout->addWidget(cpuMemLabel);
         fontChanged = true;
     }
     if (!netLabel) {
-        netLabel = new QLabel(this);
+        netLabel = new TextLabel(this);
         netLabel->setAlignment(Qt::AlignCenter);
         boxLayout->addWidget(netLabel);
         fontChanged = true;

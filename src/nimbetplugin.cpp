@@ -317,17 +317,24 @@ bool NimbetPlugin::sampleMemory()
         return false;
     }
     bool complete = false;
+    // Only four of some fifty lines are wanted; the others are not parsed.
+    using ProcParsers::firstWordIs;
     while (std::fgets(lineBuffer, sizeof(lineBuffer) - 1, stream)) {
+        quint64 *target = nullptr;
+        if (firstWordIs(lineBuffer, "MemTotal:"))
+            target = &memTotal;
+        else if (firstWordIs(lineBuffer, "MemAvailable:"))
+            target = &memAvailable;
+        else if (firstWordIs(lineBuffer, "SwapTotal:"))
+            target = &swapTotal;
+        else if (firstWordIs(lineBuffer, "SwapFree:"))
+            target = &swapFree;
+        if (!target)
+            continue;
         unsigned long value;
         ProcParsers::parseMeminfoLine(lineBuffer, wordBuffer, &value);
-        if (std::strcmp(wordBuffer, "MemTotal:") == 0) {
-            memTotal = value;
-        } else if (std::strcmp(wordBuffer, "MemAvailable:") == 0) {
-            memAvailable = value;
-        } else if (std::strcmp(wordBuffer, "SwapTotal:") == 0) {
-            swapTotal = value;
-        } else if (std::strcmp(wordBuffer, "SwapFree:") == 0) {
-            swapFree = value;
+        *target = value;
+        if (target == &swapFree) {
             complete = true;
             break;
         }

@@ -5,6 +5,7 @@
 #include "procparsers.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -123,6 +124,19 @@ void parseMeminfoLine(const char *line, char *word, unsigned long *value)
     word[0] = '\0';
     *value = 0;
     std::sscanf(line, "%1023s %lu kB", word, value);
+}
+
+bool firstWordIs(const char *line, const char *word)
+{
+    // As "%s" reads a word: leading white space skipped, the word ending at
+    // white space or at the end of the line.
+    while (std::isspace(static_cast<unsigned char>(*line)))
+        ++line;
+    const size_t length = std::strlen(word);
+    if (length == 0 || std::strncmp(line, word, length) != 0)
+        return false;
+    const unsigned char next = static_cast<unsigned char>(line[length]);
+    return next == '\0' || std::isspace(next);
 }
 
 void parseNetDevLine(const char *line, char *name, unsigned long *received,

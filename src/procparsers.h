@@ -57,6 +57,10 @@ QString percentText(int percent);
 // parse leaves an empty word and 0.
 void parseMeminfoLine(const char *line, char *word, unsigned long *value);
 
+// Whether word is what parseMeminfoLine would take as the line's first word,
+// found without parsing: most lines of /proc/meminfo are of no interest.
+bool firstWordIs(const char *line, const char *word);
+
 // One interface line of /proc/net/dev: the interface name (colon included)
 // into name, which must hold 1024 bytes, and its received and transmitted
 // byte counts. A line that does not parse leaves an empty name and zeros.

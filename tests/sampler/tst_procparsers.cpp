@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <clocale>
+#include <cstring>
 
 using namespace ProcParsers;
 
@@ -27,6 +28,8 @@ private slots:
     void usedShare();
     void meminfoLines_data();
     void meminfoLines();
+    void meminfoFirstWord_data();
+    void meminfoFirstWord();
     void netDevLines_data();
     void netDevLines();
     void loopbackOnlyExactly_data();
@@ -217,6 +220,39 @@ void TestProcParsers::meminfoLines()
     parseMeminfoLine(line.constData(), buffer, &number);
     QCOMPARE(QByteArray(buffer), word);
     QCOMPARE(quint64(number), value);
+}
+
+// The sampler skips the lines whose first word is none it wants without
+// parsing them; that must pick out exactly the lines parsing would.
+void TestProcParsers::meminfoFirstWord_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("wanted") << QByteArray("MemTotal:       16283112 kB\n");
+    QTest::newRow("other") << QByteArray("MemFree:         812344 kB\n");
+    QTest::newRow("leading blanks") << QByteArray(" \t SwapFree:  0 kB\n");
+    QTest::newRow("tab after word") << QByteArray("SwapTotal:\t2097148 kB\n");
+    QTest::newRow("word at end of file") << QByteArray("MemAvailable:");
+    QTest::newRow("word then newline") << QByteArray("SwapFree:\n");
+    QTest::newRow("longer word") << QByteArray("MemTotal:x 5 kB\n");
+    QTest::newRow("longer name") << QByteArray("SwapFreeX: 5 kB\n");
+    QTest::newRow("no colon") << QByteArray("MemTotal 5 kB\n");
+    QTest::newRow("prefix only") << QByteArray("Mem\n");
+    QTest::newRow("vertical tab and return") << QByteArray("\v\rMemTotal:\r5 kB\n");
+    QTest::newRow("second word") << QByteArray("x MemTotal: 5 kB\n");
+    QTest::newRow("blank line") << QByteArray("\n");
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("high byte after word") << QByteArray("MemTotal:\xa0 5 kB\n");
+}
+
+void TestProcParsers::meminfoFirstWord()
+{
+    QFETCH(QByteArray, line);
+    for (const char *key : { "MemTotal:", "MemAvailable:", "SwapTotal:", "SwapFree:" }) {
+        char buffer[1024];
+        unsigned long value = 0;
+        parseMeminfoLine(line.constData(), buffer, &value);
+        QCOMPARE(firstWordIs(line.constData(), key), std::strcmp(buffer, key) == 0);
+    }
 }
 
 void TestProcParsers::netDevLines_data()
