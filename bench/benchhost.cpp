@@ -154,7 +154,10 @@ void BenchHost::watch(QWidget *widget)
 bool BenchHost::allPainted() const
 {
     for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it) {
-        if (it.value() == 0)
+        // Its accessible description is its lines as shown, so an unchanged
+        // one means there was nothing new to paint.
+        if (it.value() == 0
+            && !(it.key() == m_tooltip && m_tooltip->accessibleDescription() == m_tooltipBefore))
             return false;
     }
     return true;
@@ -171,6 +174,8 @@ bool BenchHost::tick(QString *error)
     m_updates = 0;
     for (auto it = m_watched.begin(); it != m_watched.end(); ++it)
         it.value() = 0;
+    if (m_tooltip)
+        m_tooltipBefore = m_tooltip->accessibleDescription();
     QMetaObject::invokeMethod(m_instance, "refreshInfo", Qt::QueuedConnection);
     const bool painted
         = processUntil([this] { return m_updates > 0 && allPainted(); }, tickDeadlineMs);
@@ -189,6 +194,8 @@ bool BenchHost::tick(QString *error)
                      .arg(m_watched.size());
         return false;
     }
+    if (m_tooltip && m_tooltip->accessibleDescription() != m_tooltipBefore)
+        ++m_tooltipChanges;
     if (m_updates != 1) {
         *error = QStringLiteral("tick %1 made %2 itemUpdate calls").arg(m_ticks).arg(m_updates);
         return false;

@@ -44,7 +44,8 @@ public:
 
     // One tick along the dock's road: the queued call of refreshInfo that the
     // plug-in's timer makes, then the event loop until the tick's itemUpdate
-    // has come and every watched widget has been painted. False, with the
+    // has come and every watched widget has been painted; the tooltip, which
+    // leaves the same lines alone, only when they changed. False, with the
     // reason, if the tick did not reach the screen in time or did more than
     // one tick's work.
     bool tick(QString *error);
@@ -56,6 +57,8 @@ public:
     QString modulePath() const { return m_loader.fileName(); }
     int ticks() const { return m_ticks; }
     qint64 paints() const { return m_paints; }
+    // Ticks that changed the tooltip's lines, each of which had to repaint it.
+    qint64 tooltipChanges() const { return m_tooltipChanges; }
 
     void itemAdded(PluginsItemInterface *const item, const QString &key) override;
     void itemUpdate(PluginsItemInterface *const item, const QString &key) override;
@@ -96,7 +99,9 @@ private:
     QPointer<QWidget> m_item;
     QPointer<QWidget> m_tooltip;
     QHash<QObject *, int> m_watched; // paint events since the tick began
-    int m_updates = 0;               // itemUpdate calls since the tick began
+    QString m_tooltipBefore;         // what the tooltip read out before the tick
+    qint64 m_tooltipChanges = 0;
+    int m_updates = 0; // itemUpdate calls since the tick began
     int m_ticks = 0;
     qint64 m_paints = 0;
 };

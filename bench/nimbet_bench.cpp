@@ -140,6 +140,7 @@ struct Result
     int rounds = 0;
     int ticks = 0;
     qint64 paints = 0;
+    qint64 tooltipChanges = 0;
     Spread floor, fresh, reference, freshPerFloor, referencePerFloor, freshPerReference;
 };
 std::map<std::string, Result> results;
@@ -251,6 +252,7 @@ void runTicks(benchmark::State &state, const std::string &name, const Scenario *
     for (const auto &host : variants.hosts) {
         result.ticks += host->ticks();
         result.paints += host->paints();
+        result.tooltipChanges += host->tooltipChanges();
     }
     result.floor = spreadOf(times[0]);
     result.fresh = spreadOf(times[1]);
@@ -321,8 +323,12 @@ void printTable()
         }
         const Result &result = found->second;
         printf("  checked %s: %d ticks, %lld paint events, each tick painted every watched "
-               "widget\n",
+               "widget",
                labelOf(result).c_str(), result.ticks, static_cast<long long>(result.paints));
+        if (result.scenario->expected.tooltip)
+            printf(" (the tooltip on the %lld ticks that changed its lines)",
+                   static_cast<long long>(result.tooltipChanges));
+        printf("\n");
     }
     for (const std::string &name : order) {
         const auto found = results.find(name);
