@@ -203,6 +203,18 @@ check_screen() { # index, changes wanted (1) or not (0)
     return 0
 }
 console_lines() { grep -c -E '^CPU [0-9]+% MEM ' "$work/conky-console.log" 2>/dev/null || true; }
+# On an idle machine every figure can sit still for seconds, and a text monitor
+# that refreshes would look like one that does not. A load that comes and goes
+# on half the cores moves every monitor's CPU figure and graph while its output
+# is checked; it stops before the measurement.
+(while :; do
+    for _ in $(seq $(($(nproc) / 2 + 1))); do
+        timeout 0.6 sh -c 'while :; do :; done' &
+    done
+    wait
+    sleep 0.9
+done) &
+stir=$!
 for i in "${!names[@]}"; do
     name=${names[$i]}
     if ! kill -0 "${pids[$i]}" 2>/dev/null; then
@@ -223,6 +235,9 @@ for i in "${!names[@]}"; do
         *) check_screen "$i" 1 && trusted[$name]=1 ;;
     esac
 done
+kill "$stir" 2>/dev/null || true
+pkill -P "$stir" 2>/dev/null || true
+wait "$stir" 2>/dev/null || true
 for name in "${names[@]}"; do
     if [ -n "${trusted[$name]:-}" ]; then
         echo "  output checked: $name (${seen[$name]:-new lines kept coming})"
