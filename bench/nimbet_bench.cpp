@@ -25,6 +25,7 @@
 // the global scope, so each build runs its own code; only what the toolchain
 // makes unique process-wide (function-local statics of inline functions, such
 // as Qt's metatype ids) is shared, and that is data both sides agree on.
+#include "benchenvironment.h"
 #include "benchhost.h"
 #include "roundstats.h"
 
@@ -432,11 +433,7 @@ void usage()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Settings go to an in-memory copy of the dock's schema, never the user's.
-    qputenv("GSETTINGS_BACKEND", "memory");
-    qputenv("GSETTINGS_SCHEMA_DIR", NIMBET_BENCH_SCHEMA_DIR);
+    isolateBenchEnvironment();
     defaultHandler = qInstallMessageHandler(quietHandler);
     QApplication app(argc, argv);
 

@@ -6,6 +6,7 @@
 // formatting a size, building the tooltip's text, storing every setting.
 // Linked against this build's code, so these have no reference to compare
 // with; the ticks, which do, are nimbet-bench's.
+#include "benchenvironment.h"
 #include "nimbetplugin.h"
 #include "nulldock.h"
 #include "tipswidget.h"
@@ -79,11 +80,7 @@ BENCHMARK(BM_WriteConfig36Entries);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Settings go to an in-memory copy of the dock's schema, never the user's.
-    qputenv("GSETTINGS_BACKEND", "memory");
-    qputenv("GSETTINGS_SCHEMA_DIR", NIMBET_BENCH_SCHEMA_DIR);
+    isolateBenchEnvironment();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

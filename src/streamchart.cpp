@@ -107,7 +107,6 @@ void StreamChart::paintEvent(QPaintEvent *event)
         painter.setBrush(secondaryColor);
         painter.drawRects(secondaryColumns.constData(), secondaryColumns.size());
     }
-    painter.setBrush(Qt::NoBrush);
 
     // A border of alpha 0, the stored default, changes no pixel.
     if (borderColor.alpha() == 0)

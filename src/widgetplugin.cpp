@@ -128,15 +128,14 @@ bool WidgetPlugin::loadDocument(const QString &name, Document *document) const
     return true;
 }
 
-void WidgetPlugin::storeMember(const Document &document, const QString &name,
-                               const QJsonObject &own, bool dropEmpty)
+void WidgetPlugin::storeMember(const Document &document, const QString &name, bool dropEmpty)
 {
     // Only the plug-in's own member goes through Qt's JSON classes. The rest
     // of the text is copied: parsing and serialising it would round other
     // plug-ins' big integers, turn -0 into 0 and collapse duplicate members.
-    const QByteArray value = dropEmpty && own.isEmpty()
+    const QByteArray value = dropEmpty && document.own.isEmpty()
         ? QByteArray()
-        : QJsonDocument(own).toJson(QJsonDocument::Compact);
+        : QJsonDocument(document.own).toJson(QJsonDocument::Compact);
     gsettings->set(documentKey,
                    QVariant(JsonText::withMember(document.text, document.layout, name, value)));
 }
@@ -168,10 +167,9 @@ void WidgetPlugin::saveValues(PluginsItemInterface *const itemInter, const QVari
             dockProxy->saveValue(itemInter, it.key(), it.value());
         return;
     }
-    QJsonObject &own = document.own;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-        own.insert(it.key(), QJsonValue::fromVariant(it.value()));
-    storeMember(document, name, own, false);
+        document.own.insert(it.key(), QJsonValue::fromVariant(it.value()));
+    storeMember(document, name, false);
 }
 
 void WidgetPlugin::removeValue(PluginsItemInterface *const itemInter, const QStringList &keyList)
@@ -182,8 +180,7 @@ void WidgetPlugin::removeValue(PluginsItemInterface *const itemInter, const QStr
         dockProxy->removeValue(itemInter, keyList);
         return;
     }
-    QJsonObject &own = document.own;
     for (const QString &key : keyList)
-        own.remove(key);
-    storeMember(document, name, own, true);
+        document.own.remove(key);
+    storeMember(document, name, true);
 }

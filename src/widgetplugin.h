@@ -61,10 +61,9 @@ private:
     };
 
     bool loadDocument(const QString &name, Document *document) const;
-    // Writes `document` with the member `name` replaced by `own`, or dropped
-    // when `own` is empty and `dropEmpty` is set.
-    void storeMember(const Document &document, const QString &name, const QJsonObject &own,
-                     bool dropEmpty);
+    // Writes `document` with the member `name` replaced by its `own`, or
+    // dropped when that is empty and `dropEmpty` is set.
+    void storeMember(const Document &document, const QString &name, bool dropEmpty);
 
     PluginProxyInterface *dockProxy;
     QGSettings *gsettings = nullptr;
