@@ -108,9 +108,7 @@ void MainWidget::updateData(const Info &info, Dock::Position position, const Set
     if (Dock::isHorizontal(lastPosition) != Dock::isHorizontal(position)) {
         deleteChild(cpuMemLabel);
         deleteChild(netLabel);
-        deleteChild(netChart);
-        deleteChild(cpuChart);
-        deleteChild(memChart);
+        deleteCharts();
     }
     lastPosition = position;
 
@@ -130,11 +128,8 @@ void MainWidget::updateData(const Info &info, Dock::Position position, const Set
 
 void MainWidget::updateText(const Settings &settings)
 {
-    if (intSetting(lastSettings, QStringLiteral("chartModeCheckBox")) != 0) {
-        deleteChild(netChart);
-        deleteChild(cpuChart);
-        deleteChild(memChart);
-    }
+    if (intSetting(lastSettings, QStringLiteral("chartModeCheckBox")) != 0)
+        deleteCharts();
 
     boxLayout->setDirection(boxDirection(lastPosition));
     setLayoutSpacing(intSetting(settings, QStringLiteral("wordSpacingSpinBox")));
@@ -218,6 +213,15 @@ void MainWidget::updateText(const Settings &settings)
 
 void MainWidget::updateCharts(const Settings &settings)
 {
+    // The plug-in hands over the same map on every tick, and while nobody
+    // has changed it, it still shares its data with the copy taken last
+    // time; any change detaches it. Looking up and converting the charts'
+    // twenty settings again would cost more than the new samples do.
+    if (chartsConfigured && settings.isSharedWith(lastSettings)) {
+        feedCharts();
+        return;
+    }
+
     if (intSetting(lastSettings, QStringLiteral("chartModeCheckBox")) == 0) {
         deleteChild(cpuMemLabel);
         deleteChild(netLabel);
@@ -234,11 +238,8 @@ void MainWidget::updateCharts(const Settings &settings)
             break;
         }
     }
-    if (switched) {
-        deleteChild(cpuChart);
-        deleteChild(memChart);
-        deleteChild(netChart);
-    }
+    if (switched)
+        deleteCharts();
 
     boxLayout->setDirection(boxDirection(lastPosition));
     setLayoutSpacing(intSetting(settings, QStringLiteral("chartSpacingSpinBox")));
@@ -254,13 +255,42 @@ void MainWidget::updateCharts(const Settings &settings)
         feedChart(memChart, settings, memChartKeys, QColor(Qt::transparent));
     }
     if (intSetting(settings, QStringLiteral("netChartCheckBox")) != 0) {
-        chartData.primary = ratePercent(lastInfo.downRate,
-                                        intSetting(settings, QStringLiteral("netDownTopSpinBox")));
-        chartData.secondary
-            = ratePercent(lastInfo.upRate, intSetting(settings, QStringLiteral("netUpTopSpinBox")));
+        netDownTop = intSetting(settings, QStringLiteral("netDownTopSpinBox"));
+        netUpTop = intSetting(settings, QStringLiteral("netUpTopSpinBox"));
+        chartData.primary = ratePercent(lastInfo.downRate, netDownTop);
+        chartData.secondary = ratePercent(lastInfo.upRate, netUpTop);
         feedChart(netChart, settings, netChartKeys,
                   colorSetting(settings, QStringLiteral("netUpWidget")));
     }
+    chartsConfigured = true;
+}
+
+void MainWidget::feedCharts()
+{
+    // Exactly the charts that are switched on exist, configured as before.
+    if (cpuChart) {
+        chartData.primary = lastInfo.cpuPercent;
+        chartData.secondary = 0;
+        cpuChart->updateChart(chartData);
+    }
+    if (memChart) {
+        chartData.primary = lastInfo.memPercent;
+        chartData.secondary = 0;
+        memChart->updateChart(chartData);
+    }
+    if (netChart) {
+        chartData.primary = ratePercent(lastInfo.downRate, netDownTop);
+        chartData.secondary = ratePercent(lastInfo.upRate, netUpTop);
+        netChart->updateChart(chartData);
+    }
+}
+
+void MainWidget::deleteCharts()
+{
+    deleteChild(cpuChart);
+    deleteChild(memChart);
+    deleteChild(netChart);
+    chartsConfigured = false;
 }
 
 void MainWidget::feedChart(StreamChart *&chart, const Settings &settings, const ChartKeys &keys,

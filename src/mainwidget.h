@@ -43,6 +43,8 @@ private:
     void updateCharts(const Settings &settings);
     void feedChart(StreamChart *&chart, const Settings &settings, const ChartKeys &keys,
                    const QColor &secondaryColor);
+    void feedCharts();
+    void deleteCharts();
     void setLayoutSpacing(int spacing);
 
     QBoxLayout *boxLayout;
@@ -58,6 +60,11 @@ private:
     Settings lastSettings;
     Dock::Position lastPosition;
     int layoutSpacing = -1; // as last given to boxLayout
+    // The charts as they stand were configured from lastSettings, and the
+    // network chart's ceilings read from it.
+    bool chartsConfigured = false;
+    int netDownTop = 0;
+    int netUpTop = 0;
 };
 
 #endif // MAINWIDGET_H
