@@ -4,6 +4,8 @@
 
 #include "procparsers.h"
 
+#include "fieldscanner.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -75,11 +77,22 @@ int roundHalfUp(double value)
 
 } // namespace
 
+// Each line of a kernel file is read as the sscanf pattern beside its parse
+// reads it. FieldScanner does so without the C library's format machinery,
+// which on every tick cost more than all the rest of the parse.
+
 void parseCpuLine(const char *line, CpuCounters *c)
 {
-    std::sscanf(line, "cpu  %16llu %16llu %16llu %16llu %16llu %16llu %16llu %16llu %16llu %16llu",
-                &c->user, &c->nice, &c->system, &c->idle, &c->iowait, &c->irq, &c->softirq,
-                &c->steal, &c->guest, &c->guestNice);
+    // "cpu  %16llu %16llu %16llu %16llu %16llu %16llu %16llu %16llu %16llu %16llu"
+    FieldScanner scan(line);
+    if (!scan.literal('c') || !scan.literal('p') || !scan.literal('u'))
+        return;
+    for (unsigned long long *column :
+         { &c->user, &c->nice, &c->system, &c->idle, &c->iowait, &c->irq, &c->softirq, &c->steal,
+           &c->guest, &c->guestNice }) {
+        if (!scan.number(column, 16))
+            return;
+    }
 }
 
 int cpuLoad(quint64 prevBusy, quint64 prevTotal, quint64 busy, quint64 total)
@@ -123,7 +136,10 @@ void parseMeminfoLine(const char *line, char *word, unsigned long *value)
     // the line before it.
     word[0] = '\0';
     *value = 0;
-    std::sscanf(line, "%1023s %lu kB", word, value);
+    // "%1023s %lu kB": nothing after the number is stored.
+    FieldScanner scan(line);
+    if (scan.word(word, 1023))
+        scan.number(value);
 }
 
 bool firstWordIs(const char *line, const char *word)
@@ -145,8 +161,15 @@ void parseNetDevLine(const char *line, char *name, unsigned long *received,
     name[0] = '\0';
     *received = 0;
     *transmitted = 0;
-    std::sscanf(line, "%1023s %lu %*lu %*lu %*lu %*lu %*lu %*lu %*lu %lu", name, received,
-                transmitted);
+    // "%1023s %lu %*lu %*lu %*lu %*lu %*lu %*lu %*lu %lu"
+    FieldScanner scan(line);
+    if (!scan.word(name, 1023) || !scan.number(received))
+        return;
+    for (int column = 0; column < 7; ++column) {
+        if (!scan.skipNumber())
+            return;
+    }
+    scan.number(transmitted);
 }
 
 bool isLoopback(const char *name)
