@@ -110,6 +110,33 @@ QStringList childNames(const MainWidget &widget, const Settings &settings)
     return names;
 }
 
+// Everything the item shows, child by child: a chart's configuration and its
+// last sample, a label's text and colour (a hidden one keeps its last text).
+QStringList itemState(const MainWidget &widget)
+{
+    QStringList state;
+    for (QWidget *child : layoutWidgets(widget)) {
+        if (auto *label = qobject_cast<QLabel *>(child)) {
+            state << (label->isHidden()
+                          ? QStringLiteral("hidden label")
+                          : QStringLiteral("label %1 %2").arg(label->text(), label->styleSheet()));
+        } else if (auto *chart = qobject_cast<StreamChart *>(child)) {
+            const Data last = chart->samples().value(chart->samples().size() - 1);
+            state << QStringLiteral("chart %1x%2 r%3 %4 %5 %6 %7 last %8/%9")
+                         .arg(chart->chartWidth)
+                         .arg(chart->chartHeight)
+                         .arg(chart->borderRound)
+                         .arg(chart->primaryColor.name(QColor::HexArgb),
+                              chart->secondaryColor.name(QColor::HexArgb),
+                              chart->borderColor.name(QColor::HexArgb),
+                              chart->backgroundColor.name(QColor::HexArgb))
+                         .arg(last.primary)
+                         .arg(last.secondary);
+        }
+    }
+    return state;
+}
+
 int childCount(const MainWidget &widget)
 {
     return widget.findChildren<QLabel *>().size() + widget.findChildren<StreamChart *>().size();
@@ -149,6 +176,8 @@ private slots:
     void networkPercent_data();
     void networkPercent();
     void fullScaleFillsChart();
+    void settingChangedInPlace_data();
+    void settingChangedInPlace();
     void themeChangeRepeatsLastSample();
     void themeChangeBeforeFirstUpdate();
     void themeChangeAfterDestruction();
@@ -720,6 +749,49 @@ void TestMainWidget::fullScaleFillsChart()
             QCOMPARE(image.pixelColor(30, y), background);
         }
     }
+}
+
+void TestMainWidget::settingChangedInPlace_data()
+{
+    QTest::addColumn<bool>("charts");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("cpu colour") << true << "cpuWorkWidget" << QVariant(QColor(1, 2, 3));
+    QTest::newRow("memory width") << true << "memWidthSpinBox" << QVariant(12);
+    QTest::newRow("download ceiling") << true << "netDownTopSpinBox" << QVariant(100);
+    QTest::newRow("upload ceiling") << true << "netUpTopSpinBox" << QVariant(2000);
+    QTest::newRow("upload colour") << true << "netUpWidget" << QVariant("#04050607");
+    QTest::newRow("network border") << true << "netBorderWidget" << QVariant("#ff00ff");
+    QTest::newRow("cpu chart off") << true << "cpuChartCheckBox" << QVariant(0);
+    QTest::newRow("to text mode") << true << "chartModeCheckBox" << QVariant(0);
+    QTest::newRow("text colour") << false << "fontColorComboBox" << QVariant(1);
+    QTest::newRow("cpu word") << false << "cpuDiyWordLineEdit" << QVariant("C ");
+    QTest::newRow("network only") << false << "displayContentComboBox" << QVariant(1);
+    QTest::newRow("to chart mode") << false << "chartModeCheckBox" << QVariant(1);
+}
+
+// The plug-in keeps one map for the item's whole life and changes it in
+// place; unchanged ticks reuse what the item worked out before, so a change
+// must still reach it on the very next tick.
+void TestMainWidget::settingChangedInPlace()
+{
+    QFETCH(bool, charts);
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+
+    Settings settings = settingsOf(false, { { "chartModeCheckBox", charts ? 1 : 0 } });
+    MainWidget widget(settings, Dock::Bottom);
+    const Info info = sample(" 10%", 10, " 20%", 20, "300K", 300 * 1024, "400K", 400 * 1024);
+    for (int tick = 0; tick < 3; ++tick)
+        widget.updateData(info, Dock::Bottom, settings);
+    settings[key] = value;
+    widget.updateData(info, Dock::Bottom, settings);
+
+    const Settings final = settings;
+    MainWidget fresh(settings, Dock::Bottom);
+    fresh.updateData(info, Dock::Bottom, final);
+    QCOMPARE(itemState(widget), itemState(fresh));
+    QVERIFY(!itemState(widget).isEmpty());
 }
 
 void TestMainWidget::themeChangeRepeatsLastSample()
