@@ -215,8 +215,8 @@ void MainWidget::updateCharts(const Settings &settings)
 {
     // The plug-in hands over the same map on every tick, and while nobody
     // has changed it, it still shares its data with the copy taken last
-    // time; any change detaches it. Looking up and converting the charts'
-    // twenty settings again would cost more than the new samples do.
+    // time; any change detaches it. Looking up the charts' two dozen settings
+    // again and parsing ten colours would cost more than the new samples do.
     if (chartsConfigured && settings.isSharedWith(lastSettings)) {
         feedCharts();
         return;
