@@ -1,5 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a screen reader says about the item: the figures it shows, in words.
 #ifndef ACCESSIBLETEXT_H
 #define ACCESSIBLETEXT_H

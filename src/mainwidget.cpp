@@ -244,44 +244,39 @@ void MainWidget::updateCharts(const Settings &settings)
     boxLayout->setDirection(boxDirection(lastPosition));
     setLayoutSpacing(intSetting(settings, QStringLiteral("chartSpacingSpinBox")));
 
-    if (intSetting(settings, QStringLiteral("cpuChartCheckBox")) != 0) {
-        chartData.primary = lastInfo.cpuPercent;
-        chartData.secondary = 0;
-        feedChart(cpuChart, settings, cpuChartKeys, QColor(Qt::transparent));
-    }
-    if (intSetting(settings, QStringLiteral("memChartCheckBox")) != 0) {
-        chartData.primary = lastInfo.memPercent;
-        chartData.secondary = 0;
-        feedChart(memChart, settings, memChartKeys, QColor(Qt::transparent));
-    }
-    if (intSetting(settings, QStringLiteral("netChartCheckBox")) != 0) {
+    // A hand-edited store may turn a chart off without the switch above (2
+    // to 0): that chart then stays where it is, but gets no more samples.
+    cpuChartShown = intSetting(settings, QStringLiteral("cpuChartCheckBox")) != 0;
+    memChartShown = intSetting(settings, QStringLiteral("memChartCheckBox")) != 0;
+    netChartShown = intSetting(settings, QStringLiteral("netChartCheckBox")) != 0;
+    if (cpuChartShown)
+        configureChart(cpuChart, settings, cpuChartKeys, QColor(Qt::transparent));
+    if (memChartShown)
+        configureChart(memChart, settings, memChartKeys, QColor(Qt::transparent));
+    if (netChartShown) {
         netDownTop = intSetting(settings, QStringLiteral("netDownTopSpinBox"));
         netUpTop = intSetting(settings, QStringLiteral("netUpTopSpinBox"));
-        chartData.primary = ratePercent(lastInfo.downRate, netDownTop);
-        chartData.secondary = ratePercent(lastInfo.upRate, netUpTop);
-        feedChart(netChart, settings, netChartKeys,
-                  colorSetting(settings, QStringLiteral("netUpWidget")));
+        configureChart(netChart, settings, netChartKeys,
+                       colorSetting(settings, QStringLiteral("netUpWidget")));
     }
     chartsConfigured = true;
+    feedCharts();
 }
 
 void MainWidget::feedCharts()
 {
-    // Exactly the charts that are switched on exist, configured as before.
-    if (cpuChart) {
-        chartData.primary = lastInfo.cpuPercent;
-        chartData.secondary = 0;
-        cpuChart->updateChart(chartData);
+    if (cpuChartShown) {
+        Data sample { lastInfo.cpuPercent, 0 };
+        cpuChart->updateChart(sample);
     }
-    if (memChart) {
-        chartData.primary = lastInfo.memPercent;
-        chartData.secondary = 0;
-        memChart->updateChart(chartData);
+    if (memChartShown) {
+        Data sample { lastInfo.memPercent, 0 };
+        memChart->updateChart(sample);
     }
-    if (netChart) {
-        chartData.primary = ratePercent(lastInfo.downRate, netDownTop);
-        chartData.secondary = ratePercent(lastInfo.upRate, netUpTop);
-        netChart->updateChart(chartData);
+    if (netChartShown) {
+        Data sample { ratePercent(lastInfo.downRate, netDownTop),
+                      ratePercent(lastInfo.upRate, netUpTop) };
+        netChart->updateChart(sample);
     }
 }
 
@@ -293,8 +288,8 @@ void MainWidget::deleteCharts()
     chartsConfigured = false;
 }
 
-void MainWidget::feedChart(StreamChart *&chart, const Settings &settings, const ChartKeys &keys,
-                           const QColor &secondaryColor)
+void MainWidget::configureChart(StreamChart *&chart, const Settings &settings,
+                                const ChartKeys &keys, const QColor &secondaryColor)
 {
     if (!chart) {
         chart = new StreamChart(this);
@@ -307,7 +302,6 @@ void MainWidget::feedChart(StreamChart *&chart, const Settings &settings, const 
     chart->borderRound = intSetting(settings, keys.borderRound);
     chart->borderColor = colorSetting(settings, keys.border);
     chart->backgroundColor = colorSetting(settings, keys.background);
-    chart->updateChart(chartData);
 }
 
 void MainWidget::setLayoutSpacing(int spacing)

@@ -41,8 +41,9 @@ public slots:
 private:
     void updateText(const Settings &settings);
     void updateCharts(const Settings &settings);
-    void feedChart(StreamChart *&chart, const Settings &settings, const ChartKeys &keys,
-                   const QColor &secondaryColor);
+    void configureChart(StreamChart *&chart, const Settings &settings, const ChartKeys &keys,
+                        const QColor &secondaryColor);
+    // Each chart's new sample, from lastInfo.
     void feedCharts();
     void deleteCharts();
     void setLayoutSpacing(int spacing);
@@ -53,16 +54,18 @@ private:
     StreamChart *netChart = nullptr;
     StreamChart *cpuChart = nullptr;
     StreamChart *memChart = nullptr;
-    Data chartData;
     int dpi = 96;
     QFont labelFont;
     Info lastInfo;
     Settings lastSettings;
     Dock::Position lastPosition;
     int layoutSpacing = -1; // as last given to boxLayout
-    // The charts as they stand were configured from lastSettings, and the
-    // network chart's ceilings read from it.
+    // The charts as they stand were configured from lastSettings, and which
+    // of them are shown and the network chart's ceilings read from it.
     bool chartsConfigured = false;
+    bool cpuChartShown = false;
+    bool memChartShown = false;
+    bool netChartShown = false;
     int netDownTop = 0;
     int netUpTop = 0;
 };

@@ -1,5 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 // The item and its tooltip as assistive tools see them through Qt's
 // accessibility bridge, after ticks on laid-out counter files: their names,
 // the live figures in their descriptions, and a change notification only

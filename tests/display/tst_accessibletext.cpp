@@ -1,5 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 // The item's figures in words, as a screen reader announces them.
 #include "accessibletext.h"
 

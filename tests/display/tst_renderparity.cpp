@@ -1,5 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the item draws, byte for byte. The chart is compared with a reference
 // kept here that draws it the plain way, one pen change and one line per
 // column, and the item updated in place over many ticks is compared with one

@@ -1,5 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 // The item's label measures its text once where QLabel measures it three
 // times; its size hints must still be QLabel's own, for every kind of text
 // and after every change that moves them.
