@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <memory>
 
+class QDBusConnection;
 class QTimer;
 class MainWidget;
 class WidgetPlugin;
@@ -55,6 +56,7 @@ public:
     void pluginStateSwitched() override;
     void displayModeChanged(const Dock::DisplayMode displayMode) override;
     void positionChanged(const Dock::Position position) override;
+    void pluginSettingsChanged() override;
     PluginSizePolicy pluginSizePolicy() const override;
 
     void readConfig(Settings *settings);
@@ -88,8 +90,10 @@ private slots:
 private:
     void openSettingDialog();
     void applySettingDialog(int result, int previousInterval);
+    void restartTimerIfChanged(int previousInterval);
     void openAboutDialog();
     void launchSystemMonitor();
+    void launchThrough(const QDBusConnection &bus);
 
     // Sampler state: kept across ticks so that loads and rates can be taken
     // against the previous reading.

@@ -431,9 +431,10 @@ void TestSampler::ratesAgainstInterval_data()
     QTest::newRow("stored huge") << QVariant(100000000) << ProcRoot::netDev(50000, 7000)
                                  << ProcRoot::netDev(60000, 7000) << 1000 << 0
                                  << QStringLiteral("1.0K") << QStringLiteral("  0K");
+    // No number at all: the default, 1000 ms.
     QTest::newRow("stored text") << QVariant(QStringLiteral("fast"))
                                  << ProcRoot::netDev(50000, 7000) << ProcRoot::netDev(60000, 7000)
-                                 << 50000 << 0 << QStringLiteral(" 49K") << QStringLiteral("  0K");
+                                 << 10000 << 0 << QStringLiteral("9.8K") << QStringLiteral("  0K");
     // The item's numbers stop at their largest value; the text shows all of
     // the rate. Wrapped, 5 × 10⁹ bytes per second read 705032704, 3 GiB/s
     // read −1073741824 and 4 GiB/s read 0.

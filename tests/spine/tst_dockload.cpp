@@ -271,7 +271,8 @@ void TestDockLoad::timerInterval_data()
     QTest::newRow("zero") << QVariant(0) << 200;
     QTest::newRow("negative") << QVariant(-40) << 200;
     QTest::newRow("huge") << QVariant(100000000) << 10000;
-    QTest::newRow("text") << QVariant(QStringLiteral("fast")) << 200;
+    // No number at all: the default.
+    QTest::newRow("text") << QVariant(QStringLiteral("fast")) << 1000;
 }
 
 void TestDockLoad::timerInterval()
