@@ -11,6 +11,8 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
+#include <climits>
+
 // GLib names a struct member "signals", which Qt defines as a keyword.
 #pragma push_macro("signals")
 #undef signals
@@ -96,13 +98,20 @@ void WidgetPlugin::requestSetAppletVisible(PluginsItemInterface *const itemInter
     dockProxy->requestSetAppletVisible(itemInter, itemKey, visible);
 }
 
+WidgetPlugin::Document::~Document()
+{
+    if (stored)
+        g_variant_unref(stored);
+}
+
 bool WidgetPlugin::loadDocument(const QString &name, Document *document) const
 {
     if (!gsettings)
         return false;
-    gchar *stored = g_settings_get_string(rawSettings, schemaKey);
-    const QByteArray text(stored);
-    g_free(stored);
+    document->stored = g_settings_get_value(rawSettings, schemaKey);
+    gsize length = 0;
+    const gchar *bytes = g_variant_get_string(document->stored, &length);
+    const QByteArray text = QByteArray::fromRawData(bytes, int(qMin<gsize>(length, INT_MAX)));
     // The scanner is the parser here: it takes exactly JSON, where Qt's parser
     // also reads ".5", "\q" or raw control characters, and Qt sees only the
     // plug-in's own member, so nothing another program wrote can trip it (Qt

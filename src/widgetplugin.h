@@ -14,6 +14,7 @@
 
 class QGSettings;
 typedef struct _GSettings GSettings;
+typedef struct _GVariant GVariant;
 
 // The plug-in's proxy to the dock. Item calls go to the dock unchanged; stored
 // values live in the dock's GSettings key "pluginSettings", one JSON document
@@ -61,8 +62,16 @@ public:
 
 private:
     // The shared key's text, its layout, and the parsed member of one plug-in.
+    // The text is the stored value's own bytes, not a copy: the document
+    // holds every plug-in's settings and may be large.
     struct Document
     {
+        Document() = default;
+        Document(const Document &) = delete;
+        Document &operator=(const Document &) = delete;
+        ~Document();
+
+        GVariant *stored = nullptr;
         QByteArray text;
         JsonText::Object layout;
         QJsonObject own;
