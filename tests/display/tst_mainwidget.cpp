@@ -178,6 +178,8 @@ private slots:
     void fullScaleFillsChart();
     void settingChangedInPlace_data();
     void settingChangedInPlace();
+    void orientationFlippedInOneMap_data();
+    void orientationFlippedInOneMap();
     void themeChangeRepeatsLastSample();
     void themeChangeBeforeFirstUpdate();
     void themeChangeAfterDestruction();
@@ -792,6 +794,39 @@ void TestMainWidget::settingChangedInPlace()
     fresh.updateData(info, Dock::Bottom, final);
     QCOMPARE(itemState(widget), itemState(fresh));
     QVERIFY(!itemState(widget).isEmpty());
+}
+
+void TestMainWidget::orientationFlippedInOneMap_data()
+{
+    QTest::addColumn<bool>("charts");
+    QTest::newRow("chart mode") << true;
+    QTest::newRow("text mode") << false;
+}
+
+// The dock moved to a side while the map stays the very same one: the
+// rebuilt children are configured and fed from the next tick on, as a
+// fresh item on that side would be.
+void TestMainWidget::orientationFlippedInOneMap()
+{
+    QFETCH(bool, charts);
+    Settings settings = settingsOf(true, { { "chartModeCheckBox", charts ? 1 : 0 } });
+    MainWidget widget(settings, Dock::Bottom);
+    const Info info = sample(" 10%", 10, " 20%", 20, "300K", 300 * 1024, "400K", 400 * 1024);
+    for (int tick = 0; tick < 3; ++tick)
+        widget.updateData(info, Dock::Bottom, settings);
+    for (int tick = 0; tick < 2; ++tick)
+        widget.updateData(info, Dock::Left, settings);
+
+    MainWidget fresh(settings, Dock::Left);
+    for (int tick = 0; tick < 2; ++tick)
+        fresh.updateData(info, Dock::Left, settings);
+    QCOMPARE(itemState(widget), itemState(fresh));
+    QCOMPARE(int(boxLayoutOf(widget)->direction()), int(QBoxLayout::TopToBottom));
+    QCOMPARE(layoutWidgets(widget).size(), charts ? 3 : 2);
+    for (QWidget *child : layoutWidgets(widget)) {
+        if (auto *chart = qobject_cast<StreamChart *>(child))
+            QCOMPARE(chart->samples().size(), 2);
+    }
 }
 
 void TestMainWidget::themeChangeRepeatsLastSample()
