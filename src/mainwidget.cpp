@@ -136,19 +136,18 @@ void MainWidget::updateText(const Settings &settings)
 
     // Fonts, colours and visibility are applied only when they change: each
     // of them costs a label more than the new text does.
-    bool fontChanged = false;
+    const bool created = !cpuMemLabel || !netLabel;
     if (!cpuMemLabel) {
         cpuMemLabel = new TextLabel(this);
         cpuMemLabel->setAlignment(Qt::AlignCenter);
         boxLayout->addWidget(cpuMemLabel);
-        fontChanged = true;
     }
     if (!netLabel) {
         netLabel = new TextLabel(this);
         netLabel->setAlignment(Qt::AlignCenter);
         boxLayout->addWidget(netLabel);
-        fontChanged = true;
     }
+    bool fontChanged = created;
 
     // QFont keeps its size on a pixel size below 1, and warns on every tick.
     const qint64 pixelSize
@@ -190,9 +189,12 @@ void MainWidget::updateText(const Settings &settings)
     // Chained single substitutions: a word that itself holds a place marker is
     // filled in by the substitutions after it.
     const int content = intSetting(settings, QStringLiteral("displayContentComboBox"));
-    if (cpuMemLabel->isHidden() == (content != 1))
+    // A label made while the item is on screen counts as hidden, but the
+    // layout shows it on its own a moment later unless it is told otherwise:
+    // a new one is always told.
+    if (created || cpuMemLabel->isHidden() == (content != 1))
         cpuMemLabel->setVisible(content != 1);
-    if (netLabel->isHidden() == (content != 0))
+    if (created || netLabel->isHidden() == (content != 0))
         netLabel->setVisible(content != 0);
     if (content != 1) {
         cpuMemLabel->setText(QStringLiteral("%1%2\n%3%4")

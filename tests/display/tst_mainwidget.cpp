@@ -180,6 +180,8 @@ private slots:
     void settingChangedInPlace();
     void orientationFlippedInOneMap_data();
     void orientationFlippedInOneMap();
+    void unwantedLabelNeverShown_data();
+    void unwantedLabelNeverShown();
     void themeChangeRepeatsLastSample();
     void themeChangeBeforeFirstUpdate();
     void themeChangeAfterDestruction();
@@ -826,6 +828,56 @@ void TestMainWidget::orientationFlippedInOneMap()
     for (QWidget *child : layoutWidgets(widget)) {
         if (auto *chart = qobject_cast<StreamChart *>(child))
             QCOMPARE(chart->samples().size(), 2);
+    }
+}
+
+void TestMainWidget::unwantedLabelNeverShown_data()
+{
+    QTest::addColumn<int>("content");
+    QTest::addColumn<QString>("change"); // what happens before the last two ticks
+    for (int content : { 0, 1 }) {
+        for (const char *change : { "first tick", "dock moved to a side", "chart to text" })
+            QTest::addRow("%s, content %d", change, content) << content << change;
+    }
+}
+
+// The dock shows the item before its first tick, and keeps it shown while
+// the labels are made anew: a label the setting does not want never shows,
+// not even for one tick, and takes no room.
+void TestMainWidget::unwantedLabelNeverShown()
+{
+    QFETCH(int, content);
+    QFETCH(QString, change);
+    Settings settings = settingsOf(false, { { "displayContentComboBox", content } });
+    Settings chart = settings;
+    chart.insert(QStringLiteral("chartModeCheckBox"), 1);
+    const Info info = sample(" 10%", 10, " 20%", 20, "1.0K", 1024, "2.0K", 2048);
+
+    QWidget dock;
+    auto *widget = new MainWidget(settings, Dock::Bottom, &dock);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    Dock::Position position = Dock::Bottom;
+    if (change == QLatin1String("dock moved to a side")) {
+        widget->updateData(info, position, settings);
+        position = Dock::Left;
+    } else if (change == QLatin1String("chart to text")) {
+        widget->updateData(info, position, chart);
+    }
+
+    for (int tick = 0; tick < 2; ++tick) {
+        widget->updateData(info, position, settings);
+        QCoreApplication::processEvents();
+        // The CPU and memory label comes first in the layout, the network one second.
+        const QList<QWidget *> labels = layoutWidgets(*widget);
+        QCOMPARE(labels.size(), 2);
+        QWidget *wanted = labels.at(content == 1 ? 1 : 0);
+        QWidget *unwanted = labels.at(content == 1 ? 0 : 1);
+        QVERIFY(!unwanted->isVisible());
+        QVERIFY(wanted->isVisible());
+        // The item is the wanted label alone.
+        QCOMPARE(widget->sizeHint(), wanted->sizeHint());
+        QCOMPARE(wanted->geometry().topLeft(), QPoint(0, 0));
     }
 }
 
