@@ -30,7 +30,7 @@ class TipsWidget;
 // The docks accept different "api" values, so each module built from this class
 // names its own metadata file when moc reads this header (src/CMakeLists.txt).
 #ifndef NIMBET_PLUGIN_METADATA
-#define NIMBET_PLUGIN_METADATA "../nimbet.json"
+#    define NIMBET_PLUGIN_METADATA "../nimbet.json"
 #endif
 
 class NimbetPlugin : public QObject, public PluginsItemInterface
