@@ -56,6 +56,7 @@ fi
 # session bus and home.
 run() {
     local name=$1 module=$2 test=$3 dir=$work/$1
+    shift 3
     rm -rf "$dir"
     mkdir -p "$dir/plugins" "$dir/dsg/usr/share/dsg/configs/dde-dock" "$dir/home/config" \
         "$dir/home/runtime"
@@ -63,12 +64,17 @@ run() {
     cp "$module" "$dir/plugins/libnimbet.so"
     cp "$src/configs/com.deepin.dde.dock.json" "$dir/dsg/usr/share/dsg/configs/dde-dock/"
     echo "== $name: $test"
-    HOME=$dir/home XDG_CONFIG_HOME=$dir/home/config XDG_RUNTIME_DIR=$dir/home/runtime \
-        DSG_DCONFIG_FILE_BACKEND_LOCAL_PREFIX=$dir/dsg NIMBET_DOCK6_PLUGIN_DIR=$dir/plugins \
-        dbus-run-session -- "$build/$test"
+    env HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/config" XDG_RUNTIME_DIR="$dir/home/runtime" \
+        DSG_DCONFIG_FILE_BACKEND_LOCAL_PREFIX="$dir/dsg" NIMBET_DOCK6_PLUGIN_DIR="$dir/plugins" \
+        "$@" dbus-run-session -- "$build/$test"
 }
 
+# The loader wraps even a module it refuses in its adapter, and never deletes
+# that adapter: a leak of the dock's own, which LeakSanitizer would report.
+refused_env=()
+[ "$sanitize" = ON ] && refused_env=("ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0")
+
 failed=0
-run deepin20-package "$deepin20_module" tst_dock6refuses || failed=1
+run deepin20-package "$deepin20_module" tst_dock6refuses "${refused_env[@]}" || failed=1
 run deepin23-package "$deepin23_module" tst_dock6takes || failed=1
 exit $failed
