@@ -23,12 +23,13 @@ tarball=$dock_dir/dde-dock-$version.tar.xz
 [ -f "$tarball" ] ||
     skip "no $tarball (the CMake cache variable NIMBET_DOCK_SOURCE_DIR names the folder that holds it)"
 missing=()
-for module in Qt5Widgets Qt5DBus Qt5Svg Qt5Test dtkcore dtkgui gsettings-qt; do
-    pkg-config --exists "$module" 2>/dev/null || missing+=("$module")
+for need in Qt5Widgets:qtbase5-dev Qt5DBus:qtbase5-dev Qt5Test:qtbase5-dev Qt5Svg:libqt5svg5-dev \
+    dtkcore:libdtkcore-dev dtkgui:libdtkgui-dev gsettings-qt:libgsettings-qt-dev; do
+    pkg-config --exists "${need%%:*}" 2>/dev/null || missing+=("${need%%:*} (${need#*:})")
 done
 command -v xz >/dev/null || missing+=("xz (xz-utils)")
 [ ${#missing[@]} -eq 0 ] ||
-    skip "the dock's loader needs ${missing[*]}, which scripts/setup.sh installs"
+    skip "building the dock's loader needs ${missing[*]}; scripts/setup.sh installs them"
 
 # Only what the loader is built from.
 src=$work/dde-dock-$version
