@@ -70,6 +70,7 @@ private slots:
     void acceptedSettingsGoToTheDockStore();
     void quickPanelIconLeavesTheItemFree();
     void followsTheDockEdge();
+    void switchedOffAndOnThroughTheDock();
     void deletedWithTheDock();
 
 private:
@@ -309,6 +310,30 @@ void TestDock6Takes::followsTheDockEdge()
     qApp->setProperty(PROP_POSITION, QVariant::fromValue(Dock::Left));
     QVERIFY(waitForTicks(1));
     QCOMPARE(direction(), int(QBoxLayout::TopToBottom));
+}
+
+// As the dock's D-Bus interface switches a plug-in that may be switched off;
+// its sort key and container answers order and place the item meanwhile.
+void TestDock6Takes::switchedOffAndOnThroughTheDock()
+{
+    QCOMPARE(plugin->itemSortKey(itemKey), 1);
+    QVERIFY(!plugin->itemAllowContainer(itemKey));
+    QVERIFY(!plugin->itemIsInContainer(itemKey));
+    QVERIFY(plugin->pluginIsAllowDisable());
+    QVERIFY(!plugin->pluginIsDisable());
+
+    plugin->pluginStateSwitched();
+    QVERIFY(plugin->pluginIsDisable());
+    QCOMPARE(storedSettings().value(QStringLiteral("enable")), QJsonValue(false));
+    QCOMPARE(frame.count(QStringLiteral("itemRemoved"), plugin, itemKey), 1);
+    QVERIFY(controller->currentPlugins().isEmpty());
+
+    plugin->pluginStateSwitched();
+    QVERIFY(!plugin->pluginIsDisable());
+    QCOMPARE(storedSettings().value(QStringLiteral("enable")), QJsonValue(true));
+    QCOMPARE(frame.count(QStringLiteral("itemAdded"), plugin, itemKey), 2);
+    QCOMPARE(frame.count(QStringLiteral("itemRemoved")), 1);
+    QCOMPARE(controller->currentPlugins(), QList<PluginsItemInterface *>({ plugin }));
 }
 
 // The loader deletes its plug-ins, through the adapter, when the dock ends.
