@@ -54,16 +54,19 @@ const MainWidget::ChartKeys cpuChartKeys {
     QStringLiteral("cpuHeightSpinBox"), QStringLiteral("cpuWidthSpinBox"),
     QStringLiteral("cpuWorkWidget"),    QStringLiteral("cpuBorderRoundSpinBox"),
     QStringLiteral("cpuBorderWidget"),  QStringLiteral("cpuBackgroundWidget"),
+    QStringLiteral("CPU chart"),
 };
 const MainWidget::ChartKeys memChartKeys {
     QStringLiteral("memHeightSpinBox"), QStringLiteral("memWidthSpinBox"),
     QStringLiteral("memUsedWidget"),    QStringLiteral("memBorderRoundSpinBox"),
     QStringLiteral("memBorderWidget"),  QStringLiteral("memBackgroundWidget"),
+    QStringLiteral("Memory chart"),
 };
 const MainWidget::ChartKeys netChartKeys {
     QStringLiteral("netHeightSpinBox"), QStringLiteral("netWidthSpinBox"),
     QStringLiteral("netDownWidget"),    QStringLiteral("netBorderRoundSpinBox"),
     QStringLiteral("netBorderWidget"),  QStringLiteral("netBackgroundWidget"),
+    QStringLiteral("Network chart"),
 };
 
 QBoxLayout::Direction boxDirection(Dock::Position position)
@@ -137,13 +140,18 @@ void MainWidget::updateText(const Settings &settings)
     // Fonts, colours and visibility are applied only when they change: each
     // of them costs a label more than the new text does.
     const bool created = !cpuMemLabel || !netLabel;
+    // Each part carries a name of its own, so that a screen reader can tell
+    // them apart, and the dock's accessibility factory has something to
+    // announce instead of logging a warning for every nameless widget.
     if (!cpuMemLabel) {
         cpuMemLabel = new TextLabel(this);
+        cpuMemLabel->setAccessibleName(QStringLiteral("CPU and memory"));
         cpuMemLabel->setAlignment(Qt::AlignCenter);
         boxLayout->addWidget(cpuMemLabel);
     }
     if (!netLabel) {
         netLabel = new TextLabel(this);
+        netLabel->setAccessibleName(QStringLiteral("Network rates"));
         netLabel->setAlignment(Qt::AlignCenter);
         boxLayout->addWidget(netLabel);
     }
@@ -295,6 +303,7 @@ void MainWidget::configureChart(StreamChart *&chart, const Settings &settings,
 {
     if (!chart) {
         chart = new StreamChart(this);
+        chart->setAccessibleName(keys.accessibleName);
         boxLayout->addWidget(chart);
     }
     chart->chartHeight = intSetting(settings, keys.height);

@@ -412,6 +412,7 @@ void TestSettingDialog::colourDialog()
     QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget *>(colours.data()));
     QCOMPARE(colours->currentColor(), original);
     QCOMPARE(colours->windowTitle(), QStringLiteral("颜色对话框"));
+    QCOMPARE(colours->accessibleName(), QStringLiteral("颜色对话框"));
     QVERIFY(colours->testOption(QColorDialog::ShowAlphaChannel));
     QCOMPARE(colours->windowModality(), Qt::ApplicationModal);
     QCOMPARE(colours->parentWidget(), &dialog);
