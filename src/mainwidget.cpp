@@ -139,7 +139,7 @@ void MainWidget::updateText(const Settings &settings)
 
     // Fonts, colours and visibility are applied only when they change: each
     // of them costs a label more than the new text does.
-    bool fontChanged = false;
+    const bool created = !cpuMemLabel || !netLabel;
     // Each part carries a name of its own, so that a screen reader can tell
     // them apart, and the dock's accessibility factory has something to
     // announce instead of logging a warning for every nameless widget.
@@ -148,15 +148,14 @@ void MainWidget::updateText(const Settings &settings)
         cpuMemLabel->setAccessibleName(QStringLiteral("CPU and memory"));
         cpuMemLabel->setAlignment(Qt::AlignCenter);
         boxLayout->addWidget(cpuMemLabel);
-        fontChanged = true;
     }
     if (!netLabel) {
         netLabel = new TextLabel(this);
         netLabel->setAccessibleName(QStringLiteral("Network rates"));
         netLabel->setAlignment(Qt::AlignCenter);
         boxLayout->addWidget(netLabel);
-        fontChanged = true;
     }
+    bool fontChanged = created;
 
     // QFont keeps its size on a pixel size below 1, and warns on every tick.
     const qint64 pixelSize
@@ -198,9 +197,12 @@ void MainWidget::updateText(const Settings &settings)
     // Chained single substitutions: a word that itself holds a place marker is
     // filled in by the substitutions after it.
     const int content = intSetting(settings, QStringLiteral("displayContentComboBox"));
-    if (cpuMemLabel->isHidden() == (content != 1))
+    // A label made while the item is on screen counts as hidden, but the
+    // layout shows it on its own a moment later unless it is told otherwise:
+    // a new one is always told.
+    if (created || cpuMemLabel->isHidden() == (content != 1))
         cpuMemLabel->setVisible(content != 1);
-    if (netLabel->isHidden() == (content != 0))
+    if (created || netLabel->isHidden() == (content != 0))
         netLabel->setVisible(content != 0);
     if (content != 1) {
         cpuMemLabel->setText(QStringLiteral("%1%2\n%3%4")

@@ -75,8 +75,17 @@ QVariant shownValue(QWidget *widget)
         return static_cast<QSpinBox *>(widget)->value();
     if (cls == "QLineEdit")
         return static_cast<QLineEdit *>(widget)->text();
-    if (cls == "QWidget")
-        return widget->palette().color(QPalette::Window);
+    if (cls == "QWidget") {
+        // A preview shows its colour whether or not the dialog is the active
+        // window, and greyed out only as a whole widget would be.
+        const QPalette palette = widget->palette();
+        const QColor shown = palette.color(QPalette::Active, QPalette::Window);
+        for (QPalette::ColorGroup group : { QPalette::Inactive, QPalette::Disabled }) {
+            if (palette.color(group, QPalette::Window) != shown)
+                return QStringLiteral("a colour that differs between colour groups");
+        }
+        return shown;
+    }
     return QVariant();
 }
 
@@ -419,7 +428,7 @@ void TestSettingDialog::colourDialog()
     QVERIFY(colours.isNull());
 
     const QColor expected = accept ? chosen : original;
-    QCOMPARE(dialog.findChild<QWidget *>(previewName)->palette().color(QPalette::Window), expected);
+    QCOMPARE(shownValue(dialog.findChild<QWidget *>(previewName)), QVariant(expected));
     // Only the button's own preview changed, and only in the widgets.
     QCOMPARE(map, defaults());
     dialog.getDisplayContentSetting(&map);
