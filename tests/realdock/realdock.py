@@ -36,6 +36,7 @@ import time
 SKIPPED = 77
 DOCK_TARBALL = "dde-dock-5.5.81.tar.xz"
 STANDIN = "standin-daemons.py"
+ACCESSIBILITY_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 # What building and running the dock takes, as its folder's README lists it.
 BUILD_PACKAGES = [
@@ -276,6 +277,69 @@ class Session:
         address = process.stdout.readline().strip()
         check(address, "the session bus reported no address")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+
+    def start_accessibility_bus(self):
+        """The accessibility bus a desktop session runs, with the screen reader
+        switched on: only then does Qt ask the dock's accessibility factory
+        about each widget, which is what logs a nameless one."""
+        self.start([ACCESSIBILITY_LAUNCHER, "--launch-immediately", "--a11y=1",
+                    "--screen-reader=1"], "at-spi-bus-launcher.log")
+
+        def announced():
+            result = subprocess.run(["xprop", "-root", "AT_SPI_BUS"], env=self.env,
+                                    capture_output=True, text=True)
+            return "unix:" in result.stdout
+        wait_for("the accessibility bus to be announced on the X root window", announced, 10)
+        self.accessibility_address = re.search(r'"(unix:[^"]+)"', subprocess.run(
+            ["xprop", "-root", "AT_SPI_BUS"], env=self.env, capture_output=True,
+            text=True).stdout).group(1)
+
+    def accessible_names(self, application, timeout=10):
+        return [name for name, _ in self.accessible_nodes(application, timeout)]
+
+    def accessible_extents(self, application, wanted):
+        """Where the node of that name is on the screen, as (x, y, width,
+        height), or None."""
+        for name, extents in self.accessible_nodes(application, with_extents=True):
+            if name == wanted:
+                return extents
+        return None
+
+    def accessible_nodes(self, application, timeout=10, with_extents=False):
+        """The names (and, if asked, screen extents) in an application's
+        accessibility tree, as a screen reader reads them from the
+        accessibility bus."""
+        import dbus
+        bus = dbus.bus.BusConnection(self.accessibility_address)
+        deadline = time.monotonic() + timeout
+        accessible = "org.a11y.atspi.Accessible"
+
+        def node(owner, path):
+            return bus.get_object(owner, path, introspect=False)
+
+        def name(owner, path):
+            return str(node(owner, path).Get(accessible, "Name",
+                                             dbus_interface=dbus.PROPERTIES_IFACE, timeout=2))
+
+        def children(owner, path):
+            return [(str(o), str(p)) for o, p in
+                    node(owner, path).GetChildren(dbus_interface=accessible, timeout=2)]
+        roots = children("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")
+        names = []
+        for owner, path in roots:
+            if name(owner, path) != application:
+                continue
+            queue = [(owner, path)]
+            while queue and time.monotonic() < deadline and len(names) < 5000:
+                here = queue.pop(0)
+                extents = None
+                if with_extents:
+                    # 0: in screen coordinates.
+                    extents = tuple(int(v) for v in node(*here).GetExtents(
+                        dbus.UInt32(0), dbus_interface="org.a11y.atspi.Component", timeout=2))
+                names.append((name(*here), extents))
+                queue += children(*here)
+        return names
 
     def stop(self, process, sig=signal.SIGTERM, timeout=10):
         """Signals one process we started and waits for it; returns its code."""
@@ -535,19 +599,25 @@ def first_run(s):
     note("the loader accepted the plug-in")
 
     # The item shows: what changed against the picture before init.
-    def item_span():
-        # The item sits at the right end; the dock's separator, moved to make
-        # room for it, changes too, further left.
-        changed = baseline.columns_differing(s.grab(*strip))
-        if not changed:
+    def item_shown():
+        # Where the item's own widget is, by the accessibility tree (the
+        # dock's factory calls it "Form_" and its name in lower case), and
+        # whether it is drawn there. The dock widens the item over a few
+        # frames: it has shown once it stays put.
+        extents = s.accessible_extents("dde-dock", "Form_nimbet")
+        if not extents or extents[2] < 20 or extents[3] < 20 or not any(
+                extents[0] <= column < extents[0] + extents[2]
+                for column in baseline.columns_differing(s.grab(*strip))):
+            last_span[0] = None
             return None
-        left = right = changed[-1]
-        for x in reversed(changed):
-            if left - x > 8:
-                break
-            left = x
-        return (left, right) if right - left >= 20 else None
-    item_left, item_right = wait_for("the item to show", item_span, 5, 0.2)
+        settled = extents if extents == last_span[0] else None
+        last_span[0] = extents
+        return settled
+    last_span = [None]
+    x, y, width, height = wait_for("the item to show", item_shown, 5, 0.2)
+    check(DOCK_TOP <= y and y + height <= SCREEN_HEIGHT and x + width <= SCREEN_WIDTH,
+          f"the item is at {x},{y} {width}x{height}, outside the dock")
+    item_left, item_right = x, x + width - 1
     text_mode_dark = s.grab(*strip).dark_pixels()
     s.save_screen("2-item.png")
     item = (item_left, DOCK_TOP, item_right - item_left + 1, DOCK_HEIGHT)
@@ -569,6 +639,8 @@ def first_run(s):
         for load in loads:
             load.kill()
             load.wait()
+
+    check_accessible_names(s, ["cpu and memory", "network rates"])
 
     # The tooltip on hover: a window of the dock above the item.
     def tooltip():
@@ -670,6 +742,18 @@ def menu_entries(s, menu):
     return bands(shot.rows_with_ink(6))
 
 
+def check_accessible_names(s, names):
+    """The item's parts, by name, in the dock's tree on the accessibility bus:
+    the dock's accessibility factory is asked about our widgets, so the check
+    for its nameless-widget warnings has something to watch."""
+    # The dock's factory writes names as a role prefix and the name in lower
+    # case: "Label_cpu and memory".
+    found = {name.split("_", 1)[-1] for name in s.accessible_names("dde-dock")}
+    missing = [name for name in names if name not in found]
+    check(not missing, f"the dock's accessibility tree lacks {missing}; it holds {sorted(found)}")
+    note("a screen reader finds " + ", ".join(names) + " in the dock")
+
+
 def check_nameless(s):
     lines = nameless_lines(s.log(s.dock_log))
     check(not lines, "the dock logged nameless widgets of ours:\n" + "\n".join(lines))
@@ -703,6 +787,7 @@ def second_run(s, text_mode_dark):
     wait_for("the charts after the restart",
              lambda: s.grab(*strip).dark_pixels() > text_mode_dark + 2 * 40 * 28, 5, 0.2)
     s.save_screen("7-restarted.png")
+    check_accessible_names(s, ["cpu chart", "memory chart", "network chart"])
     note("the restarted dock shows the stored settings (chart mode)")
     check_nameless(s)
     stop_dock(s)
@@ -753,6 +838,7 @@ def main():
             run_started = time.monotonic()
             session.start_display()
             session.start_bus()
+            session.start_accessibility_bus()
             text_mode_dark = first_run(session)
             second_run(session, text_mode_dark)
             note(f"all checks held; the dock ran for {time.monotonic() - run_started:.0f} s")
