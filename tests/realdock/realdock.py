@@ -155,12 +155,24 @@ def check_machine(sources):
 # ---------------------------------------------------------------------------
 # Building the dock, once per build tree.
 
-def build_dock(sources, work):
+# The sanitizer build's dock carries AddressSanitizer itself: preloading its
+# runtime into a dock built without it hangs the dock in its static
+# initialisers (glibc's gettext lock is found broken), before main().
+SANITIZED_DOCK_FLAGS = [
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -fsanitize=address -fno-omit-frame-pointer",
+    "-DCMAKE_EXE_LINKER_FLAGS_RELWITHDEBINFO=-fsanitize=address",
+]
+
+
+def build_dock(sources, work, sanitize):
     """Returns the dock binary, building it first when the build tree has none
     for this tarball. Concurrent runs wait for each other on a lock."""
     tarball = os.path.join(sources, DOCK_TARBALL)
+    # The dock's own CMakeLists.txt sets CMAKE_CXX_FLAGS and the linker flags
+    # outright: extra flags go into the build type's.
+    flags = SANITIZED_DOCK_FLAGS if sanitize else []
     with open(tarball, "rb") as f:
-        digest = hashlib.sha256(f.read()).hexdigest()
+        digest = hashlib.sha256(f.read() + "\n".join(flags).encode()).hexdigest()
     root = os.path.join(work, "dde-dock")
     os.makedirs(root, exist_ok=True)
     binary = os.path.join(root, "build", "frame", "dde-dock")
@@ -192,9 +204,10 @@ def build_dock(sources, work):
         with open(log_path, "w") as log:
             for command in (
                     ["cmake", "-S", source, "-B", os.path.join(root, "build"),
-                     "-DCMAKE_BUILD_TYPE=RelWithDebInfo"],
-                    ["cmake", "--build", os.path.join(root, "build"), "-j",
-                     str(min(8, os.cpu_count() or 1))]):
+                     "-DCMAKE_BUILD_TYPE=RelWithDebInfo", *flags],
+                    # The dock alone: its tests and plug-ins are left out above.
+                    ["cmake", "--build", os.path.join(root, "build"), "--target", "dde-dock",
+                     "-j", str(os.cpu_count() or 1)]):
                 if subprocess.run(command, stdout=log, stderr=subprocess.STDOUT).returncode:
                     raise Failure(f"building the dock failed; see {log_path}")
         check(os.access(binary, os.X_OK), f"the dock's build made no {binary}")
@@ -208,7 +221,7 @@ def build_dock(sources, work):
 # The X server, the session bus and the processes on them.
 
 class Session:
-    def __init__(self, work, sources, dock, plugin, preload):
+    def __init__(self, work, sources, dock, plugin, sanitizer_env):
         self.run_dir = os.path.join(work, "run")
         shutil.rmtree(self.run_dir, ignore_errors=True)
         self.home = os.path.join(self.run_dir, "home")
@@ -220,7 +233,7 @@ class Session:
         self.settings_file = os.path.join(self.home, "dock-plugin-settings.json")
         self.standin_script = os.path.join(sources, STANDIN)
         self.dock_binary = dock
-        self.preload = preload
+        self.sanitizer_env = sanitizer_env
         self.processes = []
         self.runs = 0
         shutil.copy(plugin, os.path.join(self.plugins, "libnimbet.so"))
@@ -391,8 +404,8 @@ class Session:
                 os.remove(cfg)
             self.dock_log = f"dock-{name}.log"
             env = dict(self.env)
-            if self.preload:
-                env.update(self.preload)
+            if self.sanitizer_env:
+                env.update(self.sanitizer_env)
             self.dock = self.start([self.dock_binary], self.dock_log, env=env)
 
             def up():
@@ -793,47 +806,27 @@ def second_run(s, text_mode_dark):
     stop_dock(s)
 
 
-def check_sanitized_start(dock, preload, work):
-    """Skips when the dock cannot even start with the sanitizers' runtime
-    preloaded. With Debian 12's GCC 12 runtime, dde-dock 5.5.81 hangs in its
-    static initialisers, on glibc's gettext lock, before main()."""
-    home = os.path.join(work, "sanitized-start")
-    os.makedirs(home, exist_ok=True)
-    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home,
-           "QT_QPA_PLATFORM": "offscreen", **preload}
-    try:
-        subprocess.run([dock, "--help"], env=env, stdin=subprocess.DEVNULL,
-                       capture_output=True, timeout=10)
-    except subprocess.TimeoutExpired:
-        skip("the dock hangs at start (in its static initialisers, on glibc's gettext lock) "
-             "with the sanitizers' runtime preloaded, so the sanitizer build cannot run "
-             "the plug-in inside it; the normal build runs this test")
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--sources", required=True, help="folder with the dock's tarball")
     parser.add_argument("--plugin", required=True, help="the built libnimbet.so")
     parser.add_argument("--work", required=True, help="folder in the build tree to work in")
-    parser.add_argument("--sanitizer-runtime", help="libasan to preload into the dock")
-    parser.add_argument("--lsan-suppressions", help="LeakSanitizer suppressions")
+    parser.add_argument("--sanitize", action="store_true",
+                        help="build the dock with AddressSanitizer, for a plug-in built with it")
     args = parser.parse_args()
 
     check_machine(args.sources)
     started = time.monotonic()
     session = None
     try:
-        dock = build_dock(args.sources, args.work)
-        preload = None
-        if args.sanitizer_runtime:
-            # The dock is not built with the sanitizers: their runtime must be
-            # the first library of the process for the plug-in's checks. Its
-            # own leaks are not ours (it never deletes its plug-ins).
-            preload = {"LD_PRELOAD": args.sanitizer_runtime,
-                       "ASAN_OPTIONS": "detect_leaks=0:abort_on_error=0",
-                       "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1"}
-            check_sanitized_start(dock, preload, args.work)
-        session = Session(args.work, args.sources, dock, args.plugin, preload)
+        dock = build_dock(args.sources, args.work, args.sanitize)
+        sanitizer_env = None
+        if args.sanitize:
+            # Leaks are left to the other tests: the dock never deletes its
+            # plug-ins, and ends without freeing what it holds.
+            sanitizer_env = {"ASAN_OPTIONS": "detect_leaks=0:abort_on_error=0",
+                             "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1"}
+        session = Session(args.work, args.sources, dock, args.plugin, sanitizer_env)
         try:
             run_started = time.monotonic()
             session.start_display()
@@ -847,8 +840,17 @@ def main():
     except Failure as failure:
         print(f"FAILED: {failure}", flush=True)
         if session and getattr(session, "dock_log", None):
-            print(f"The end of {session.dock_log}:", flush=True)
-            print("\n".join(session.log(session.dock_log).splitlines()[-30:]), flush=True)
+            lines = session.log(session.dock_log).splitlines()
+            # A sanitizer's report ends the dock; it says more than the wait
+            # that then timed out.
+            report = [i for i, line in enumerate(lines)
+                      if re.search(r"ERROR: AddressSanitizer|runtime error:", line)]
+            shown = lines[report[0]:report[0] + 40] if report else lines[-30:]
+            if report:
+                print(f"The dock ended on a sanitizer's finding ({session.dock_log}):", flush=True)
+            else:
+                print(f"The end of {session.dock_log}:", flush=True)
+            print("\n".join(shown), flush=True)
         print(f"Logs and screenshots: {os.path.join(args.work, 'run')}", flush=True)
         return 1
     note(f"done in {time.monotonic() - started:.0f} s")
