@@ -31,9 +31,9 @@ packages=(
     libxcb-damage0-dev libxtst-dev libxcursor-dev
     qttools5-dev qttools5-dev-tools
     # ... and running it: the stand-in services, screenshots and input, the
-    # deepin theme, and fonts for its Chinese texts.
+    # deepin theme, fonts for its Chinese texts, and the accessibility bus.
     python3 python3-dbus python3-gi x11-utils xdotool imagemagick
-    dde-qt5integration deepin-icon-theme fonts-noto-cjk
+    dde-qt5integration deepin-icon-theme fonts-noto-cjk at-spi2-core
 )
 # The dock23 test: the deepin 23 dock's plug-in loader, built from
 # ../shared/dock/dde-dock-6.0.37.tar.xz, needs these beyond the above.

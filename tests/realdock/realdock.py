@@ -48,7 +48,7 @@ BUILD_PACKAGES = [
 ]
 RUN_PACKAGES = [
     "xvfb", "x11-utils", "xdotool", "imagemagick", "python3-dbus", "python3-gi", "dbus",
-    "dde-qt5integration", "fonts-noto-cjk", "deepin-icon-theme",
+    "dde-qt5integration", "fonts-noto-cjk", "deepin-icon-theme", "at-spi2-core",
 ]
 
 SCREEN_WIDTH, SCREEN_HEIGHT = 1920, 1080
@@ -128,7 +128,8 @@ def missing_packages():
 
 def check_machine(sources):
     if not os.path.isdir(sources):
-        skip(f"the dock's sources are not there: {sources} (set NIMBET_DOCK_SOURCES)")
+        skip(f"the dock's sources are not there: {sources} "
+             "(configure with -DNIMBET_DOCK_SOURCE_DIR=...)")
     for name in (DOCK_TARBALL, STANDIN):
         if not os.path.isfile(os.path.join(sources, name)):
             skip(f"{name} is missing from {sources}")
