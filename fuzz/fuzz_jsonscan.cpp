@@ -57,7 +57,9 @@ QString listedName(const QByteArray &text, const JsonText::Member &m)
 {
     if (text.mid(m.nameBegin, m.nameEnd - m.nameBegin).contains('\\'))
         return m.name;
-    return QString::fromUtf8(m.name.toUtf8());
+    // Given a QByteArray, fromUtf8 would also stop at a NUL, which Qt keeps.
+    const QByteArray utf8 = m.name.toUtf8();
+    return QString::fromUtf8(utf8.constData(), utf8.size());
 }
 
 // A member's value as Qt reads it on its own.
