@@ -126,15 +126,15 @@ bool WidgetPlugin::loadDocument(const QString &name, Document *document) const
         return true;
     // A member that is not an object counts as empty.
     const JsonText::Member &m = members.at(read);
-    const QByteArray value = QByteArray::fromRawData(text.constData() + m.valueBegin,
-                                                     m.valueEnd - m.valueBegin);
+    const QByteArray value
+        = QByteArray::fromRawData(text.constData() + m.valueBegin, m.valueEnd - m.valueBegin);
     if (!value.startsWith('{'))
         return true;
     // Repeated names inside are read as Qt reads them, through a copy that
     // holds nothing where Qt drops a value, so nothing it drops can leak.
     QJsonParseError error;
-    const QJsonDocument parsed =
-        QJsonDocument::fromJson(JsonText::withoutDroppedValues(value), &error);
+    const QJsonDocument parsed
+        = QJsonDocument::fromJson(JsonText::withoutDroppedValues(value), &error);
     if (error.error != QJsonParseError::NoError)
         return false;
     document->own = parsed.object();

@@ -11,15 +11,15 @@
 #define QTMAYLEAK_H
 
 #if defined(__SANITIZE_ADDRESS__)
-#define NIMBET_HAS_LSAN 1
+#    define NIMBET_HAS_LSAN 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define NIMBET_HAS_LSAN 1
-#endif
+#    if __has_feature(address_sanitizer)
+#        define NIMBET_HAS_LSAN 1
+#    endif
 #endif
 
 #ifdef NIMBET_HAS_LSAN
-#include <sanitizer/lsan_interface.h>
+#    include <sanitizer/lsan_interface.h>
 #endif
 
 class QtMayLeak

@@ -203,8 +203,8 @@ void TestJsonText::numbersAsQtReadsThem()
             JsonText::Object object;
             const bool scanned = JsonText::scanObject(text, &object);
             if (scanned != qtReadsObject(text))
-                QFAIL(qPrintable(QStringLiteral("%1: the scanner says %2").arg(
-                    QString::fromLatin1(number), scanned ? "yes" : "no")));
+                QFAIL(qPrintable(QStringLiteral("%1: the scanner says %2")
+                                     .arg(QString::fromLatin1(number), scanned ? "yes" : "no")));
             ++checked;
             int i = 0;
             while (i < length && ++digits[size_t(i)] == alphabet.size())
@@ -268,8 +268,8 @@ void TestJsonText::members_data()
         << QStringList { "a", "b", "c" }
         << QStringList { "18446744073709551615", "-9223372036854775809", "1e-320" };
     QTest::newRow("Qt's own syntax verbatim")
-        << QByteArray("{\"a\":.5,\"b\\q\":\"\\q\t\",\"c\":[1.]}")
-        << QStringList { "a", "bq", "c" } << QStringList { ".5", "\"\\q\t\"", "[1.]" };
+        << QByteArray("{\"a\":.5,\"b\\q\":\"\\q\t\",\"c\":[1.]}") << QStringList { "a", "bq", "c" }
+        << QStringList { ".5", "\"\\q\t\"", "[1.]" };
     QTest::newRow("raw and escaped tab in a name")
         << QByteArray("{\"\t\\\t\":1}") << QStringList { "\t\t" } << QStringList { "1" };
 }
@@ -306,8 +306,8 @@ void TestJsonText::deepNesting()
     QCOMPARE(object.members.size(), 1);
     QCOMPARE(object.members.first().valueEnd, deepest.size() - 1);
     QVERIFY(!JsonText::scanObject(deepest.left(deepest.size() - 2) + "}}", &object));
-    for (const QByteArray &tooDeep : { nested(1024, QByteArray()), nested(1023, "{}"),
-                                       nested(1022, R"([{"b":{}}])") }) {
+    for (const QByteArray &tooDeep :
+         { nested(1024, QByteArray()), nested(1023, "{}"), nested(1022, R"([{"b":{}}])") }) {
         QVERIFY(!JsonText::scanObject(tooDeep, &object));
         QVERIFY(!qtReadsObject(tooDeep));
     }
@@ -486,9 +486,8 @@ void TestJsonText::withoutDroppedValues_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArray>("expected");
 
-    const auto same = [](const char *text) {
-        return std::make_pair(QByteArray(text), QByteArray(text));
-    };
+    const auto same
+        = [](const char *text) { return std::make_pair(QByteArray(text), QByteArray(text)); };
     const auto row = [](const char *name, const std::pair<QByteArray, QByteArray> &texts) {
         QTest::newRow(name) << texts.first << texts.second;
     };

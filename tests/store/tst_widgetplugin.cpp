@@ -166,8 +166,8 @@ void TestWidgetPlugin::saveValue_data()
     // Nimbet's own member is read as Qt reads it and written back by Qt.
     QTest::newRow("own member with Qt's own syntax")
         << "{\"nimbet\":{\"a\":\"\\q\",\"b\":1.,\"c\":\"\t\"}}"
-        << "enable" << QVariant(true)
-        << R"({"nimbet":{"a":"q","b":1,"c":"\t","enable":true}})" << false;
+        << "enable" << QVariant(true) << R"({"nimbet":{"a":"q","b":1,"c":"\t","enable":true}})"
+        << false;
     QTest::newRow("own member with repeated names")
         << R"({"nimbet":{"a":{"k":[1]},"a":{"k":[2]}}})"
         << "enable" << QVariant(true) << R"({"nimbet":{"a":{"k":[2]},"enable":true}})" << false;
@@ -251,9 +251,9 @@ void TestWidgetPlugin::getValue_data()
                                      << "n" << QVariant(qlonglong(1)) << false;
     QTest::newRow("Qt's own syntax in own member") << R"({"nimbet":{"n":"\q"}})"
                                                    << "n" << QVariant(QStringLiteral("q")) << false;
-    QTest::newRow("number with empty fraction in own member") << R"({"nimbet":{"n":12.}})"
-                                                              << "n" << QVariant(qlonglong(12))
-                                                              << false;
+    QTest::newRow("number with empty fraction in own member")
+        << R"({"nimbet":{"n":12.}})"
+        << "n" << QVariant(qlonglong(12)) << false;
     QTest::newRow("own member repeats a name") << R"({"nimbet":{"n":1,"n":{"k":[2]},"n":3}})"
                                                << "n" << QVariant(qlonglong(3)) << false;
     QTest::newRow("own member repeats a name, nested")
@@ -325,9 +325,8 @@ void TestWidgetPlugin::removeValue_data()
     QTest::newRow("own member repeats names")
         << R"({"nimbet":{"a":[1],"b":2,"a":{"c":3}}})" << QStringList { "b" }
         << R"({"nimbet":{"a":{"c":3}}})" << false;
-    QTest::newRow("not what Qt reads")
-        << R"({"nimbet":{"a":1},"x":1e999})" << QStringList { "a" }
-        << R"({"nimbet":{"a":1},"x":1e999})" << true;
+    QTest::newRow("not what Qt reads") << R"({"nimbet":{"a":1},"x":1e999})" << QStringList { "a" }
+                                       << R"({"nimbet":{"a":1},"x":1e999})" << true;
 }
 
 void TestWidgetPlugin::removeValue()
