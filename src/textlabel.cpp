@@ -216,6 +216,7 @@ void TextLabel::paintEvent(QPaintEvent *event)
         return;
     }
     const QTextLayout *text = shaped();
+    ++paints;
 
     QPainter painter(this);
     drawFrame(&painter);

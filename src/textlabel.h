@@ -33,6 +33,8 @@ public:
     // Times the text was laid out by this label since it was made; QLabel's
     // own layouts, where it keeps them, are not counted.
     int layoutsMade() const { return layouts; }
+    // Paints that drew that layout rather than handing over to QLabel.
+    int ownPaints() const { return paints; }
 
 protected:
     bool event(QEvent *event) override;
@@ -55,6 +57,7 @@ private:
     mutable qreal layoutLeading = 0;
     mutable QSize layoutSize;
     mutable int layouts = 0;
+    int paints = 0;
     mutable int sheetVerdict = -1; // -1 unknown, 0 state-dependent, 1 stateless
 };
 
