@@ -1072,10 +1072,10 @@ void TestMainWidget::tickRedrawsOnlyChanges_data()
     QTest::newRow("CPU figure wider")
         << sample("100.0%", 100, " 45%", 45, "1.2K", 1228, "734B", 734) << true << false << true;
     // The wider of the two lines sets the width.
-    QTest::newRow("shorter line changed") << sample(" 17%", 17, " 45%", 45, "0B", 0, "734B", 734)
-                                          << false << true << false;
-    QTest::newRow("rate narrower") << sample(" 17%", 17, " 45%", 45, "1.2K", 1228, "0B", 0)
-                                   << false << true << true;
+    QTest::newRow("shorter line changed")
+        << sample(" 17%", 17, " 45%", 45, "0B", 0, "734B", 734) << false << true << false;
+    QTest::newRow("rate narrower")
+        << sample(" 17%", 17, " 45%", 45, "1.2K", 1228, "0B", 0) << false << true << true;
 }
 
 void TestMainWidget::tickRedrawsOnlyChanges()

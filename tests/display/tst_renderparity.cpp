@@ -390,10 +390,10 @@ void TestRenderParity::itemUpdatedInPlace()
             if (label->isHidden())
                 continue;
             for (qreal ratio : { 1.0, 2.0 })
-                QVERIFY2(labelMatchesQLabel(*label, ratio),
-                         qPrintable(QStringLiteral("%1 at ratio %2")
-                                        .arg(label->accessibleName())
-                                        .arg(ratio)));
+                QVERIFY2(
+                    labelMatchesQLabel(*label, ratio),
+                    qPrintable(
+                        QStringLiteral("%1 at ratio %2").arg(label->accessibleName()).arg(ratio)));
         }
         if (!dumpDir.isEmpty()) {
             QString name = QStringLiteral("%1 %2.png").arg(QTest::currentDataTag()).arg(tick);
@@ -454,33 +454,34 @@ void TestRenderParity::textMatchesQLabel_data()
           true, true },
         { "left and bottom", rates, 13, mono, int(Qt::AlignLeft | Qt::AlignBottom), white,
           QSize(6, 9), true, true },
-        { "centred, top", item, 13, mono, int(Qt::AlignHCenter | Qt::AlignTop), white,
-          QSize(6, 9), true, true },
+        { "centred, top", item, 13, mono, int(Qt::AlignHCenter | Qt::AlignTop), white, QSize(6, 9),
+          true, true },
         { "leading and trailing spaces", QStringLiteral("  5%  \n 100% "), 13, mono, centre, white,
           QSize(2, 2), true, true },
         { "spaces in a proportional font", QStringLiteral(" up  1K \n   down 0B"), 14,
           QStringLiteral("Noto Sans"), centre, white, QSize(2, 2), true, true },
-        { "empty lines", QStringLiteral("\nCPU 1%\n\n"), 13, mono, centre, white, QSize(0, 4),
-          true, true },
+        { "empty lines", QStringLiteral("\nCPU 1%\n\n"), 13, mono, centre, white, QSize(0, 4), true,
+          true },
         { "carriage return", QStringLiteral("CPU\r1%\nMEM 2%"), 13, mono, centre, white,
           QSize(0, 0), true, true },
-        { "ampersand", QStringLiteral("R&D 5%\n&&"), 13, mono, centre, white, QSize(0, 0), true, true },
+        { "ampersand", QStringLiteral("R&D 5%\n&&"), 13, mono, centre, white, QSize(0, 0), true,
+          true },
         { "custom words, CJK", QStringLiteral("处理器 5%\n内存 60%"), 14, mono, centre, white,
           QSize(2, 2), true, true },
-        { "combining marks", QStringLiteral("Cafe\u0301 5%\nn\u0303 7%"), 14, mono, centre,
-          white, QSize(1, 1), true, true },
+        { "combining marks", QStringLiteral("Cafe\u0301 5%\nn\u0303 7%"), 14, mono, centre, white,
+          QSize(1, 1), true, true },
         { "outside the basic plane", QStringLiteral("\U0001D4D2PU 5%\nMEM 7%"), 14, mono, centre,
           white, QSize(1, 1), true, true },
         // Left to QLabel: each must still look as QLabel draws it.
-        { "right to left script", QStringLiteral("מעבד 12%\nזיכרון 3%"), 14, mono, centre,
-          white, QSize(2, 2), false, false },
+        { "right to left script", QStringLiteral("מעבד 12%\nזיכרון 3%"), 14, mono, centre, white,
+          QSize(2, 2), false, false },
         { "tabs", QStringLiteral("UP\t1K/s\nDOWN\t12K/s"), 13, mono,
           int(Qt::AlignLeft | Qt::AlignVCenter), white, QSize(2, 2), false, false },
         { "right aligned", rates, 13, mono, int(Qt::AlignRight | Qt::AlignVCenter), white,
           QSize(5, 5), false, false },
         { "sheet by state", item, 13, mono, centre,
-          QStringLiteral("QLabel {color: #fff;} QLabel:hover {color: #f00;}"), QSize(2, 2),
-          true, false },
+          QStringLiteral("QLabel {color: #fff;} QLabel:hover {color: #f00;}"), QSize(2, 2), true,
+          false },
         { "point-sized font", item, 0, mono, centre, white, QSize(2, 2), false, false },
     };
     // The dock's own style, where this machine has it.
@@ -492,8 +493,8 @@ void TestRenderParity::textMatchesQLabel_data()
             const QString name = QString::fromLatin1(row.name)
                 + (styleName.isEmpty() ? QString() : QStringLiteral(", ") + styleName);
             QTest::newRow(qPrintable(name))
-                << row.text << row.pixelSize << row.family << row.alignment << row.sheet
-                << row.room << styleName << row.measures << row.paints;
+                << row.text << row.pixelSize << row.family << row.alignment << row.sheet << row.room
+                << styleName << row.measures << row.paints;
         }
     }
 }
