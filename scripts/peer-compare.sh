@@ -93,6 +93,16 @@ else
     missing+=("lxqt-panel with its sysstat plug-in (package lxqt-panel)")
 fi
 
+# A Qt client that connects while the server is still setting up a screen
+# can crash in its X integration: every screen answers before anyone starts,
+# and the peers start one after another.
+for screen in 0 1 2 3 4 5 6; do
+    for _ in $(seq 50); do
+        DISPLAY=$display.$screen xdpyinfo >/dev/null 2>&1 && break
+        sleep 0.2
+    done
+done
+
 start() { # name screen command...
     local name=$1 screen=$2
     shift 2
@@ -102,6 +112,7 @@ start() { # name screen command...
         DISPLAY=$display.$screen "$@" >"$work/$name.log" 2>&1 &
     fi
     pids+=($!)
+    sleep 0.5
     names+=("$name")
     screens+=("$screen")
 }
@@ -294,7 +305,7 @@ cpu_ns() {
 }
 
 machine="$(nproc) cores, $(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo), \
-$(awk '/^MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo), Qt $(qtpaths --qt-version 2>/dev/null || echo '?')"
+$(awk '/^MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo), Qt $(dpkg-query -W -f '${Version}' libqt5core5a 2>/dev/null || echo '?')"
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "Machine: $machine; load average before: $load_before"
 echo "Measuring: $reps repetitions of $seconds s, every monitor refreshing each $interval_ms ms"
