@@ -25,7 +25,7 @@ public:
                            QObject *parent = nullptr);
 
     // Makes the folder; refuses one that already holds a recording, which a
-    // second one would mix with.
+    // second one would mix with, or anything else.
     bool begin(QString *error);
     // Takes a snapshot after each of the host's item updates.
     void attach(PreviewHost *host);
