@@ -28,11 +28,17 @@ namespace Dock {
 class TipsWidget;
 }
 
+// The docks accept different "api" values, so each module built from this class
+// names its own metadata file when moc reads this header (src/CMakeLists.txt).
+#ifndef NIMBET_PLUGIN_METADATA
+#    define NIMBET_PLUGIN_METADATA "../nimbet.json"
+#endif
+
 class NimbetPlugin : public QObject, public PluginsItemInterface
 {
     Q_OBJECT
     Q_INTERFACES(PluginsItemInterface)
-    Q_PLUGIN_METADATA(IID "com.deepin.dock.PluginsItemInterface" FILE "../nimbet.json")
+    Q_PLUGIN_METADATA(IID "com.deepin.dock.PluginsItemInterface" FILE NIMBET_PLUGIN_METADATA)
 
     // Folder the kernel's counter files are read from. Always "/proc" in the
     // dock; a test host points it at fixture files.

@@ -791,6 +791,9 @@ void TestSampler::probePacing_data()
     QTest::newRow("200 ms") << QVariant(200) << 103 << QList<int> { 1, 52, 103 };
     QTest::newRow("10000 ms") << QVariant(10000) << 6 << QList<int> { 1, 3, 5 };
     QTest::newRow("5000 ms") << QVariant(5000) << 7 << QList<int> { 1, 4, 7 };
+    // At the bound: 3 x 3333 and 1 x 9999 are still "9999 or less".
+    QTest::newRow("3333 ms") << QVariant(3333) << 11 << QList<int> { 1, 6, 11 };
+    QTest::newRow("9999 ms") << QVariant(9999) << 7 << QList<int> { 1, 4, 7 };
     QTest::newRow("stored 0 paces as 200 ms") << QVariant(0) << 52 << QList<int> { 1, 52 };
     QTest::newRow("stored huge paces as 10000 ms") << QVariant(50000) << 4 << QList<int> { 1, 3 };
 }

@@ -32,6 +32,7 @@ private slots:
     void init();
     void cleanup();
 
+    void metadata_data();
     void metadata();
     void castByInterfaceId();
     void oneGuardedInstance();
@@ -119,17 +120,33 @@ PluginsItemInterface *TestDockLoad::loadAndInit()
     return plugin;
 }
 
+// One module per dock line, from the same sources: each dock reads the module's
+// metadata before it loads it, and only the "api" it accepts, and the service
+// to wait for, differ.
+void TestDockLoad::metadata_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QJsonObject>("expected");
+    QTest::newRow("deepin 20 dock (dde-dock 5.5)")
+        << QStringLiteral(NIMBET_PLUGIN_PATH)
+        << QJsonObject { { QStringLiteral("api"), QStringLiteral("1.2.3") },
+                         { QStringLiteral("depends-daemon-dbus-service"),
+                           QStringLiteral("com.deepin.daemon.Network") } };
+    QTest::newRow("deepin 23 dock (dde-dock 6.0)")
+        << QStringLiteral(NIMBET_DDE_DOCK6_PLUGIN_PATH)
+        << QJsonObject { { QStringLiteral("api"), QStringLiteral("1.2.2") } };
+}
+
 void TestDockLoad::metadata()
 {
-    host->loader().setFileName(QStringLiteral(NIMBET_PLUGIN_PATH));
+    QFETCH(QString, path);
+    QFETCH(QJsonObject, expected);
+    host->loader().setFileName(path);
     QVERIFY(QFileInfo(host->loader().fileName()).fileName() == QLatin1String("libnimbet.so"));
     const QJsonObject meta = host->loader().metaData();
     QCOMPARE(meta.value(QStringLiteral("IID")).toString(),
              QStringLiteral("com.deepin.dock.PluginsItemInterface"));
     QCOMPARE(meta.value(QStringLiteral("className")).toString(), QStringLiteral("NimbetPlugin"));
-    const QJsonObject expected { { QStringLiteral("api"), QStringLiteral("1.2.3") },
-                                 { QStringLiteral("depends-daemon-dbus-service"),
-                                   QStringLiteral("com.deepin.daemon.Network") } };
     QCOMPARE(meta.value(QStringLiteral("MetaData")).toObject(), expected);
 }
 
