@@ -9,9 +9,20 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+// The stand-in plug-in's values in a store: --set only takes Nimbet's own
+// settings, so the stand-in is given its values as a user's earlier runs
+// would have left them.
+QJsonObject fakeValues(const QJsonObject &values)
+{
+    return { { QStringLiteral("fake"), values } };
+}
+} // namespace
 
 class TestPreviewRun : public QObject
 {
@@ -25,8 +36,8 @@ private slots:
     void storePersistsAcrossRuns();
     void keptPositionAndTheme_data();
     void keptPositionAndTheme();
-    void presetsReachPluginBeforeInit_data();
-    void presetsReachPluginBeforeInit();
+    void storedValuesReachPluginBeforeInit_data();
+    void storedValuesReachPluginBeforeInit();
     void screenshotOfStrip_data();
     void screenshotOfStrip();
     void screenshotWithTooltip_data();
@@ -80,7 +91,7 @@ void TestPreviewRun::storePersistsAcrossRuns()
 
     QProcessEnvironment env = environment(QStringLiteral("offscreen"));
     env.insert(QStringLiteral("GSETTINGS_SCHEMA_DIR"), schemaDir);
-    const QString store = path(QStringLiteral("config/dock.conf"));
+    const QString store = path(QStringLiteral("config/dock.json"));
     const QStringList common { QStringLiteral("--plugin"),     QStringLiteral(NIMBET_PLUGIN),
                                QStringLiteral("--store"),      store,
                                QStringLiteral("--screenshot"), path(QStringLiteral("shot.png")),
@@ -90,9 +101,10 @@ void TestPreviewRun::storePersistsAcrossRuns()
     PreviewRun run = runPreview(common + QStringList { QStringLiteral("--switch-state") }, env);
     QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
     QCOMPARE(run.hiddenItems, QStringList { QStringLiteral("nimbet") });
+    // Kept as the flag it is, not as a text.
     QCOMPARE(
-        QSettings(store, QSettings::IniFormat).value(QStringLiteral("nimbet/enable")).toString(),
-        QStringLiteral("false"));
+        readStore(store).value(QStringLiteral("nimbet")).toObject().value(QStringLiteral("enable")),
+        QJsonValue(false));
 
     // Second run: the plug-in reads it back and never adds its item.
     run = runPreview(common, env);
@@ -106,8 +118,8 @@ void TestPreviewRun::storePersistsAcrossRuns()
     QVERIFY2(run.rects.contains(QStringLiteral("item nimbet")), qPrintable(run.describe()));
     QVERIFY(run.hiddenItems.isEmpty());
     QCOMPARE(
-        QSettings(store, QSettings::IniFormat).value(QStringLiteral("nimbet/enable")).toString(),
-        QStringLiteral("true"));
+        readStore(store).value(QStringLiteral("nimbet")).toObject().value(QStringLiteral("enable")),
+        QJsonValue(true));
 }
 
 void TestPreviewRun::keptPositionAndTheme_data()
@@ -130,12 +142,12 @@ void TestPreviewRun::keptPositionAndTheme()
     QFETCH(int, position);
     QFETCH(bool, dark);
 
-    const QString store = path(QStringLiteral("dock.conf"));
-    {
-        QSettings kept(store, QSettings::IniFormat);
-        kept.setValue(QStringLiteral("nimbet-preview/position"), QStringLiteral("left"));
-        kept.setValue(QStringLiteral("nimbet-preview/theme"), QStringLiteral("dark"));
-    }
+    const QString store = path(QStringLiteral("dock.json"));
+    QVERIFY(
+        writeStore(store,
+                   { { QStringLiteral("nimbet-preview"),
+                       QJsonObject { { QStringLiteral("position"), QStringLiteral("left") },
+                                     { QStringLiteral("theme"), QStringLiteral("dark") } } } }));
     const QStringList common { QStringLiteral("--plugin"),     QStringLiteral(FAKE_PLUGIN),
                                QStringLiteral("--store"),      store,
                                QStringLiteral("--screenshot"), path(QStringLiteral("shot.png")),
@@ -145,21 +157,23 @@ void TestPreviewRun::keptPositionAndTheme()
         const PreviewRun shot = runPreview(common + (run == 0 ? arguments : QStringList()),
                                            environment(QStringLiteral("offscreen")));
         QVERIFY2(shot.exitCode == 0, qPrintable(shot.describe()));
-        const QSettings values(store, QSettings::IniFormat);
-        QCOMPARE(values.value(QStringLiteral("fake/seenPosition")).toInt(),
+        const QJsonObject values = readStore(store);
+        QCOMPARE(values.value(QStringLiteral("fake"))
+                     .toObject()
+                     .value(QStringLiteral("seenPosition"))
+                     .toInt(),
                  run == 0 ? position : 3);
         const QImage image = shot.image();
         QCOMPARE(image.height() > image.width(), run > 0 || position == 3);
         const int grey = qGray(image.pixel(1, image.height() / 2));
         QVERIFY2(run == 0 && !dark ? grey > 160 : grey < 100, qPrintable(QString::number(grey)));
-        QCOMPARE(values.value(QStringLiteral("nimbet-preview/position")).toString(),
-                 QStringLiteral("left"));
-        QCOMPARE(values.value(QStringLiteral("nimbet-preview/theme")).toString(),
-                 QStringLiteral("dark"));
+        const QJsonObject own = values.value(QStringLiteral("nimbet-preview")).toObject();
+        QCOMPARE(own.value(QStringLiteral("position")).toString(), QStringLiteral("left"));
+        QCOMPARE(own.value(QStringLiteral("theme")).toString(), QStringLiteral("dark"));
     }
 }
 
-void TestPreviewRun::presetsReachPluginBeforeInit_data()
+void TestPreviewRun::storedValuesReachPluginBeforeInit_data()
 {
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QString>("position");
@@ -169,25 +183,29 @@ void TestPreviewRun::presetsReachPluginBeforeInit_data()
     QTest::newRow("X server, right") << QStringLiteral("xcb") << QStringLiteral("right") << 1;
 }
 
-void TestPreviewRun::presetsReachPluginBeforeInit()
+void TestPreviewRun::storedValuesReachPluginBeforeInit()
 {
     QFETCH(QString, platform);
     QFETCH(QString, position);
     QFETCH(int, value);
 
-    const QString store = path(QStringLiteral("dock.conf"));
+    const QString store = path(QStringLiteral("dock.json"));
+    QVERIFY(writeStore(
+        store,
+        fakeValues({ { QStringLiteral("itemWidth"), 24 }, { QStringLiteral("itemHeight"), 14 } })));
     const PreviewRun run = runPreview(
         { QStringLiteral("-plugin"), QStringLiteral(FAKE_PLUGIN), QStringLiteral("--store"), store,
-          QStringLiteral("--position"), position, QStringLiteral("--set"),
-          QStringLiteral("itemWidth=24"), QStringLiteral("--set"), QStringLiteral("itemHeight=14"),
-          QStringLiteral("--screenshot"), path(QStringLiteral("shot.png")),
-          QStringLiteral("--delay"), QStringLiteral("50") },
+          QStringLiteral("--position"), position, QStringLiteral("--screenshot"),
+          path(QStringLiteral("shot.png")), QStringLiteral("--delay"), QStringLiteral("50") },
         environment(platform));
     QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
     QCOMPARE(run.rects.value(QStringLiteral("item fake")).size(), QSize(24, 14));
-    QCOMPARE(
-        QSettings(store, QSettings::IniFormat).value(QStringLiteral("fake/seenPosition")).toInt(),
-        value);
+    QCOMPARE(readStore(store)
+                 .value(QStringLiteral("fake"))
+                 .toObject()
+                 .value(QStringLiteral("seenPosition"))
+                 .toInt(),
+             value);
 }
 
 void TestPreviewRun::screenshotOfStrip_data()
@@ -214,7 +232,7 @@ void TestPreviewRun::screenshotOfStrip()
     const QString file = path(QStringLiteral("pictures/strip.png")); // folder made on demand
     const PreviewRun run = runPreview(
         { QStringLiteral("--plugin"), QStringLiteral(NIMBET_PLUGIN), QStringLiteral("--store"),
-          path(QStringLiteral("dock.conf")), QStringLiteral("--position"), position,
+          path(QStringLiteral("dock.json")), QStringLiteral("--position"), position,
           QStringLiteral("--size"), QString::number(size), QStringLiteral("--screenshot"), file,
           QStringLiteral("--delay"), QStringLiteral("100") },
         environment(platform));
@@ -247,10 +265,12 @@ void TestPreviewRun::screenshotWithTooltip()
 {
     QFETCH(QString, platform);
 
+    QVERIFY(
+        writeStore(path(QStringLiteral("dock.json")),
+                   fakeValues({ { QStringLiteral("itemColour"), QStringLiteral("#0000c0") } })));
     const PreviewRun run = runPreview(
         { QStringLiteral("--plugin=" FAKE_PLUGIN), QStringLiteral("--store"),
-          path(QStringLiteral("dock.conf")), QStringLiteral("--theme"), QStringLiteral("dark"),
-          QStringLiteral("--set"), QStringLiteral("itemColour=#0000c0"),
+          path(QStringLiteral("dock.json")), QStringLiteral("--theme"), QStringLiteral("dark"),
           QStringLiteral("--screenshot"), path(QStringLiteral("tip.png")),
           QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("--with-tooltip") },
         environment(platform));
@@ -284,7 +304,7 @@ void TestPreviewRun::recordThenReplay()
 {
     // This machine's own files, a tick every 200 ms for two seconds.
     const QString trace = path(QStringLiteral("trace"));
-    const QString store = path(QStringLiteral("dock.conf"));
+    const QString store = path(QStringLiteral("dock.json"));
     PreviewRun run = runPreview(
         { QStringLiteral("--plugin"), QStringLiteral(NIMBET_PLUGIN), QStringLiteral("--store"),
           store, QStringLiteral("--set"), QStringLiteral("updateIntervalSpinBox=200"),
@@ -336,10 +356,12 @@ void TestPreviewRun::recordThenReplay()
 void TestPreviewRun::ticksWaitForItemUpdates()
 {
     // The stand-in widens its item by 3 before each update it asks for.
+    QVERIFY(writeStore(
+        path(QStringLiteral("dock.json")),
+        fakeValues({ { QStringLiteral("growBy"), 3 }, { QStringLiteral("interval"), 500 } })));
     const PreviewRun run = runPreview(
         { QStringLiteral("--plugin"), QStringLiteral(FAKE_PLUGIN), QStringLiteral("--store"),
-          path(QStringLiteral("dock.conf")), QStringLiteral("--set"), QStringLiteral("growBy=3"),
-          QStringLiteral("--set"), QStringLiteral("interval=500"), QStringLiteral("--screenshot"),
+          path(QStringLiteral("dock.json")), QStringLiteral("--screenshot"),
           path(QStringLiteral("ticks.png")), QStringLiteral("--ticks"), QStringLiteral("3") },
         environment(QStringLiteral("offscreen")));
     QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
@@ -352,10 +374,11 @@ void TestPreviewRun::ticksWaitForItemUpdates()
 void TestPreviewRun::ticksGiveUp()
 {
     const QString file = path(QStringLiteral("never.png"));
+    QVERIFY(writeStore(path(QStringLiteral("dock.json")),
+                       fakeValues({ { QStringLiteral("interval"), 100000 } })));
     const PreviewRun run
         = runPreview({ QStringLiteral("--plugin"), QStringLiteral(FAKE_PLUGIN),
-                       QStringLiteral("--store"), path(QStringLiteral("dock.conf")),
-                       QStringLiteral("--set"), QStringLiteral("interval=100000"),
+                       QStringLiteral("--store"), path(QStringLiteral("dock.json")),
                        QStringLiteral("--screenshot"), file, QStringLiteral("--ticks"),
                        QStringLiteral("1"), QStringLiteral("--timeout"), QStringLiteral("400") },
                      environment(QStringLiteral("offscreen")));
@@ -398,7 +421,7 @@ void TestPreviewRun::refusals()
     QFETCH(QString, complaint);
 
     const PreviewRun run = runPreview(
-        arguments + QStringList { QStringLiteral("--store"), path(QStringLiteral("dock.conf")) },
+        arguments + QStringList { QStringLiteral("--store"), path(QStringLiteral("dock.json")) },
         environment(QStringLiteral("offscreen")));
     QVERIFY2(run.finished && run.exitCode == exitCode, qPrintable(run.describe()));
     QVERIFY2(run.errors.contains(complaint), qPrintable(run.errors));
