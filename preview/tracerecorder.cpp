@@ -63,7 +63,7 @@ bool TraceRecorder::takeSnapshot(QString *error)
     return true;
 }
 
-int TraceRecorder::meanSpacing() const
+int TraceRecorder::spacingOf(const QList<qint64> &stamps)
 {
     if (stamps.size() < 2)
         return 0;

@@ -14,6 +14,7 @@
 #include "previewoptions.h"
 #include "proctrace.h"
 #include "tooltippopup.h"
+#include "tracerecorder.h"
 
 #include <QActionGroup>
 #include <QColor>
@@ -28,6 +29,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 using Dtk::Gui::DGuiApplicationHelper;
 
@@ -76,6 +79,8 @@ private slots:
     void traceOptions_data();
     void traceOptions();
     void traceSnapshotsByNumber();
+    void traceSpacing_data();
+    void traceSpacing();
     void traceCopiesByteForByte_data();
     void traceCopiesByteForByte();
     void traceCopyReadsAllBeforeWriting();
@@ -231,8 +236,8 @@ void TestPreviewParts::options_data()
         << 0 << 0 << false;
     QTest::newRow("screenshot waits three ticks by default")
         << QStringList { QStringLiteral("--screenshot"), QStringLiteral("a.png") }
-        << int(Dock::Bottom) << 40 << int(DGuiApplicationHelper::UnknownType) << QVariantMap()
-        << 3 << 0 << false;
+        << int(Dock::Bottom) << 40 << int(DGuiApplicationHelper::UnknownType) << QVariantMap() << 3
+        << 0 << false;
     QTest::newRow("screenshot after a delay only")
         << QStringList { QStringLiteral("--screenshot=a.png"), QStringLiteral("--delay=250"),
                          QStringLiteral("--theme=light"), QStringLiteral("--position=top") }
@@ -244,16 +249,22 @@ void TestPreviewParts::options_data()
                          QStringLiteral("--delay"),        QStringLiteral("10"),
                          QStringLiteral("--with-tooltip"), QStringLiteral("--position"),
                          QStringLiteral("right") }
-        << int(Dock::Right) << 40 << int(DGuiApplicationHelper::UnknownType) << QVariantMap()
-        << 5 << 10 << true;
+        << int(Dock::Right) << 40 << int(DGuiApplicationHelper::UnknownType) << QVariantMap() << 5
+        << 10 << true;
+    QTest::newRow("thinnest strip")
+        << QStringList { QStringLiteral("--size=16") } << int(Dock::Bottom) << 16
+        << int(DGuiApplicationHelper::UnknownType) << QVariantMap() << 0 << 0 << false;
+    QTest::newRow("thickest strip")
+        << QStringList { QStringLiteral("--size"), QStringLiteral("256") } << int(Dock::Bottom)
+        << 256 << int(DGuiApplicationHelper::UnknownType) << QVariantMap() << 0 << 0 << false;
     // Qt's own options are left to Qt, in any of its spellings.
     QTest::newRow("among Qt's options")
-        << QStringList { QStringLiteral("-platform"), QStringLiteral("offscreen"),
+        << QStringList { QStringLiteral("-platform"),     QStringLiteral("offscreen"),
                          QStringLiteral("-style=fusion"), QStringLiteral("-reverse"),
-                         QStringLiteral("--display"), QStringLiteral(":3"),
-                         QStringLiteral("--size"), QStringLiteral("30") }
-        << int(Dock::Bottom) << 30 << int(DGuiApplicationHelper::UnknownType) << QVariantMap()
-        << 0 << 0 << false;
+                         QStringLiteral("--display"),     QStringLiteral(":3"),
+                         QStringLiteral("--size"),        QStringLiteral("30") }
+        << int(Dock::Bottom) << 30 << int(DGuiApplicationHelper::UnknownType) << QVariantMap() << 0
+        << 0 << false;
 }
 
 void TestPreviewParts::options()
@@ -344,6 +355,9 @@ void TestPreviewParts::badOptions_data()
         << QStringLiteral("Left");
     QTest::newRow("size too small") << QStringList { QStringLiteral("--size"), QStringLiteral("8") }
                                     << QStringLiteral("--size");
+    QTest::newRow("size too large")
+        << QStringList { QStringLiteral("--size"), QStringLiteral("257") }
+        << QStringLiteral("--size takes a whole number from 16 to 256, not \"257\"");
     QTest::newRow("size not a number")
         << QStringList { QStringLiteral("--size"), QStringLiteral("4O") } << QStringLiteral("4O");
     QTest::newRow("unknown theme")
@@ -392,9 +406,8 @@ void TestPreviewParts::badOptions_data()
     QTest::newRow("no such setting")
         << set(QStringLiteral("nosuchkey=1"))
         << QStringLiteral("no setting \"nosuchkey\"; its settings are chartModeCheckBox, ");
-    QTest::newRow("setting mistyped")
-        << set(QStringLiteral("updateintervalspinbox=300"))
-        << QStringLiteral("did you mean updateIntervalSpinBox?");
+    QTest::newRow("setting mistyped") << set(QStringLiteral("updateintervalspinbox=300"))
+                                      << QStringLiteral("did you mean updateIntervalSpinBox?");
     QTest::newRow("setting of a stand-in plug-in")
         << set(QStringLiteral("itemWidth=24")) << QStringLiteral("no setting \"itemWidth\"");
     QTest::newRow("interval not a number")
@@ -408,8 +421,8 @@ void TestPreviewParts::badOptions_data()
     QTest::newRow("check box as a word")
         << set(QStringLiteral("chartModeCheckBox=yes"))
         << QStringLiteral("chartModeCheckBox takes 0, 1, true or false, not \"yes\"");
-    QTest::newRow("check box as 2") << set(QStringLiteral("memChartCheckBox=2"))
-                                    << QStringLiteral("0, 1, true or false");
+    QTest::newRow("check box as 2")
+        << set(QStringLiteral("memChartCheckBox=2")) << QStringLiteral("0, 1, true or false");
     QTest::newRow("colour by name")
         << set(QStringLiteral("memUsedWidget=red"))
         << QStringLiteral("memUsedWidget takes a colour as #rrggbb or #aarrggbb");
@@ -467,8 +480,8 @@ void TestPreviewParts::manualCoversEveryOption()
     QFile manual(QStringLiteral(FIXTURE_DIR "/../../preview/nimbet-preview.1"));
     QVERIFY2(manual.open(QIODevice::ReadOnly), qPrintable(manual.fileName()));
     // As man shows it: troff's escaped hyphens as plain ones.
-    const QString text = QString::fromUtf8(manual.readAll()).replace(QStringLiteral("\\-"),
-                                                                     QStringLiteral("-"));
+    const QString text
+        = QString::fromUtf8(manual.readAll()).replace(QStringLiteral("\\-"), QStringLiteral("-"));
     const QRegularExpression option(QStringLiteral("^  (?:-\\w, )?(--[\\w-]+)"),
                                     QRegularExpression::MultilineOption);
     QStringList options;
@@ -489,30 +502,29 @@ void TestPreviewParts::settingsFromText_data()
     QTest::addColumn<QVariant>("value"); // invalid: refused
 
     const QVariant refused;
-    QTest::newRow("spin box, lowest") << QStringLiteral("fontSizeSpinBox") << QStringLiteral("5")
-                                      << QVariant(5);
+    QTest::newRow("spin box, lowest")
+        << QStringLiteral("fontSizeSpinBox") << QStringLiteral("5") << QVariant(5);
     QTest::newRow("spin box, highest")
         << QStringLiteral("netUpTopSpinBox") << QStringLiteral("1024000") << QVariant(1024000);
-    QTest::newRow("spin box, above") << QStringLiteral("fontSizeSpinBox") << QStringLiteral("21")
-                                     << refused;
-    QTest::newRow("spin box, below") << QStringLiteral("netBorderRoundSpinBox")
-                                     << QStringLiteral("-1") << refused;
+    QTest::newRow("spin box, above")
+        << QStringLiteral("fontSizeSpinBox") << QStringLiteral("21") << refused;
+    QTest::newRow("spin box, below")
+        << QStringLiteral("netBorderRoundSpinBox") << QStringLiteral("-1") << refused;
     QTest::newRow("spin box, exponent")
         << QStringLiteral("updateIntervalSpinBox") << QStringLiteral("1e3") << refused;
     QTest::newRow("spin box, fraction")
         << QStringLiteral("updateIntervalSpinBox") << QStringLiteral("500.5") << refused;
-    QTest::newRow("spin box, empty") << QStringLiteral("wordSpacingSpinBox") << QString()
-                                     << refused;
+    QTest::newRow("spin box, empty")
+        << QStringLiteral("wordSpacingSpinBox") << QString() << refused;
     QTest::newRow("combo box") << QStringLiteral("fontColorComboBox") << QStringLiteral("2")
                                << QVariant(2);
     QTest::newRow("check box, 1") << QStringLiteral("netChartCheckBox") << QStringLiteral("1")
                                   << QVariant(true);
     QTest::newRow("check box, false")
         << QStringLiteral("chartModeCheckBox") << QStringLiteral("false") << QVariant(false);
-    QTest::newRow("check box, True") << QStringLiteral("chartModeCheckBox")
-                                     << QStringLiteral("True") << refused;
-    QTest::newRow("colour, #rrggbb") << QStringLiteral("cpuWorkWidget")
-                                     << QStringLiteral("#10a0ff")
+    QTest::newRow("check box, True")
+        << QStringLiteral("chartModeCheckBox") << QStringLiteral("True") << refused;
+    QTest::newRow("colour, #rrggbb") << QStringLiteral("cpuWorkWidget") << QStringLiteral("#10a0ff")
                                      << QVariant(QColor(0x10, 0xa0, 0xff));
     QTest::newRow("colour, #aarrggbb")
         << QStringLiteral("netBackgroundWidget") << QStringLiteral("#80102030")
@@ -524,8 +536,8 @@ void TestPreviewParts::settingsFromText_data()
     QTest::newRow("text, 50 characters")
         << QStringLiteral("upNetspeedDiyWordLineEdit") << QString(50, QChar(0x25B4))
         << QVariant(QString(50, QChar(0x25B4)));
-    QTest::newRow("text, 51 characters") << QStringLiteral("memDiyWordLineEdit")
-                                         << QString(51, QLatin1Char('m')) << refused;
+    QTest::newRow("text, 51 characters")
+        << QStringLiteral("memDiyWordLineEdit") << QString(51, QLatin1Char('m')) << refused;
     QTest::newRow("text that looks like a number")
         << QStringLiteral("cpuDiyWordLineEdit") << QStringLiteral("1") << QVariant(QString("1"));
     QTest::newRow("no setting") << QStringLiteral("enable") << QStringLiteral("1") << refused;
@@ -558,7 +570,8 @@ void TestPreviewParts::settingsAreThePluginsOwn()
         QString text;
         switch (item.defaultValue.userType()) {
         case QMetaType::Int:
-            QVERIFY2(kind == PluginSettings::Kind::Integer || kind == PluginSettings::Kind::CheckBox,
+            QVERIFY2(kind == PluginSettings::Kind::Integer
+                         || kind == PluginSettings::Kind::CheckBox,
                      qPrintable(item.key));
             text = QString::number(item.defaultValue.toInt());
             break;
@@ -768,7 +781,8 @@ QByteArray readBytes(const QString &fileName)
 bool writeBytes(const QString &fileName, const QByteArray &bytes)
 {
     QFile file(fileName);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -788,8 +802,7 @@ void TestPreviewParts::storeAcrossInstances()
         store.save(QStringLiteral("nimbet"), QStringLiteral("updateIntervalSpinBox"), 250);
         store.save(QStringLiteral("nimbet"), QStringLiteral("cpuWorkWidget"),
                    QColor(250, 74, 74, 200));
-        store.save(QStringLiteral("nimbet"), QStringLiteral("memUsedWidget"),
-                   QColor(21, 199, 195));
+        store.save(QStringLiteral("nimbet"), QStringLiteral("memUsedWidget"), QColor(21, 199, 195));
         store.save(QStringLiteral("nimbet"), QStringLiteral("cpuDiyWordLineEdit"),
                    QStringLiteral("C, P: U"));
         store.save(QStringLiteral("nimbet"), QStringLiteral("memDiyWordLineEdit"),
@@ -805,7 +818,8 @@ void TestPreviewParts::storeAcrossInstances()
     QCOMPARE(nimbet.value(QStringLiteral("enable")), QJsonValue(false));
     QCOMPARE(nimbet.value(QStringLiteral("chartModeCheckBox")), QJsonValue(true));
     QCOMPARE(nimbet.value(QStringLiteral("updateIntervalSpinBox")), QJsonValue(250));
-    QCOMPARE(nimbet.value(QStringLiteral("cpuWorkWidget")), QJsonValue(QStringLiteral("#c8fa4a4a")));
+    QCOMPARE(nimbet.value(QStringLiteral("cpuWorkWidget")),
+             QJsonValue(QStringLiteral("#c8fa4a4a")));
     QCOMPARE(nimbet.value(QStringLiteral("memUsedWidget")), QJsonValue(QStringLiteral("#15c7c3")));
     QCOMPARE(nimbet.value(QStringLiteral("memDiyWordLineEdit")), QJsonValue(QStringLiteral("1")));
     QVERIFY(!nimbet.contains(QStringLiteral("gone")));
@@ -918,9 +932,10 @@ void TestPreviewParts::storeCarriesOverEarlierIniStore()
         QCOMPARE(value("cpuDiyWordLineEdit"), QVariant(QStringLiteral("true")));
         QCOMPARE(value("fontSizeSpinBox"), QVariant(QStringLiteral("huge")));
         QCOMPARE(store.value(QStringLiteral("fake"), QStringLiteral("itemWidth"), 0).toInt(), 24);
-        QCOMPARE(store.value(QStringLiteral("nimbet-preview"), QStringLiteral("position"), QVariant())
-                     .toString(),
-                 QStringLiteral("left"));
+        QCOMPARE(
+            store.value(QStringLiteral("nimbet-preview"), QStringLiteral("position"), QVariant())
+                .toString(),
+            QStringLiteral("left"));
     }
 
     // The JSON document is there at once, the earlier store is read this
@@ -935,9 +950,9 @@ void TestPreviewParts::storeCarriesOverEarlierIniStore()
     }
     PluginStore again(file, inPlace ? QString() : earlier);
     QCOMPARE(again.carriedOverFrom(), QString());
-    QCOMPARE(again.value(QStringLiteral("nimbet"), QStringLiteral("updateIntervalSpinBox"), 0)
-                 .toInt(),
-             250);
+    QCOMPARE(
+        again.value(QStringLiteral("nimbet"), QStringLiteral("updateIntervalSpinBox"), 0).toInt(),
+        250);
 }
 
 void TestPreviewParts::storeLeavesDamagedDocumentAlone_data()
@@ -967,7 +982,8 @@ void TestPreviewParts::storeLeavesDamagedDocumentAlone()
     QVERIFY(store.error().contains(file));
     // Nothing the preview does overwrites what the user may still mend.
     store.save(QStringLiteral("nimbet"), QStringLiteral("enable"), false);
-    QCOMPARE(store.value(QStringLiteral("nimbet"), QStringLiteral("enable"), true), QVariant(false));
+    QCOMPARE(store.value(QStringLiteral("nimbet"), QStringLiteral("enable"), true),
+             QVariant(false));
     QCOMPARE(readBytes(file), content);
 }
 
@@ -1021,6 +1037,55 @@ void TestPreviewParts::traceOptions()
     QCOMPARE(options.recordPath, record);
     QCOMPARE(options.recordSeconds, seconds);
     QCOMPARE(options.replayPath, replay);
+}
+
+void TestPreviewParts::traceSpacing_data()
+{
+    QTest::addColumn<QList<qint64>>("stamps");
+    QTest::addColumn<int>("interval");
+
+    // n snapshots every `every` ms from `start`, each moved by jitter(i).
+    const auto ticks
+        = [](int n, qint64 start, qint64 every, const std::function<qint64(int)> &jitter) {
+              QList<qint64> stamps;
+              for (int i = 0; i < n; ++i)
+                  stamps << start + i * every + jitter(i);
+              return stamps;
+          };
+    const auto none = [](int) { return qint64(0); };
+
+    QTest::newRow("no snapshot") << QList<qint64>() << 0;
+    QTest::newRow("one snapshot") << QList<qint64> { 1000 } << 0;
+    QTest::newRow("two, a second apart") << QList<qint64> { 37, 1037 } << 1000;
+    QTest::newRow("every 1000 ms from a late start") << ticks(30, 412, 1000, none) << 1000;
+    QTest::newRow("every 200 ms") << ticks(11, 3, 200, none) << 200;
+    QTest::newRow("every 10000 ms") << ticks(4, 0, 10000, none) << 10000;
+    // A coarse timer fires up to 5 % early or late, but keeps its interval
+    // on average: the ticks between the first and the last do not count.
+    QTest::newRow("1000 ms, 50 ms of jitter in between")
+        << ticks(20, 0, 1000, [](int i) { return i == 0 || i == 19 ? 0 : (i % 2 ? 50 : -50); })
+        << 1000;
+    QTest::newRow("200 ms, 10 ms of jitter in between")
+        << ticks(11, 0, 200, [](int i) { return i == 0 || i == 10 ? 0 : (i % 3) * 5 - 5; }) << 200;
+    // The mean is taken to the nearest 10 ms, half way rounding up: a short
+    // recording whose last tick came early is noted a step short, and its
+    // replay runs that much faster.
+    QTest::newRow("mean 995.0 is 1000") << QList<qint64> { 0, 995 } << 1000;
+    QTest::newRow("mean 994.9 is 990")
+        << ticks(11, 0, 1000, [](int i) { return i == 10 ? -51 : 0; }) << 990;
+    QTest::newRow("last of ten ticks 50 ms early")
+        << ticks(10, 0, 1000, [](int i) { return i == 9 ? -50 : 0; }) << 990;
+    QTest::newRow("last of a hundred ticks 50 ms early")
+        << ticks(100, 0, 1000, [](int i) { return i == 99 ? -50 : 0; }) << 1000;
+    QTest::newRow("mean 204.9 is 200") << QList<qint64> { 0, 204, 409 } << 200;
+    QTest::newRow("mean 205 is 210") << QList<qint64> { 0, 205, 410 } << 210;
+}
+
+void TestPreviewParts::traceSpacing()
+{
+    QFETCH(QList<qint64>, stamps);
+    QFETCH(int, interval);
+    QCOMPARE(TraceRecorder::spacingOf(stamps), interval);
 }
 
 void TestPreviewParts::traceSnapshotsByNumber()
