@@ -10,6 +10,7 @@
 #include "pluginsiteminterface.h"
 #include "previewhost.h"
 #include "proctrace.h"
+#include "striphandle.h"
 #include "tooltippopup.h"
 #include "tracerecorder.h"
 
@@ -87,6 +88,8 @@ private slots:
     void checkableItemMenu();
     void unusableItemMenu();
     void rightClickOpensMenus();
+    void handleFromKeyboard_data();
+    void handleFromKeyboard();
     void theme_data();
     void theme();
     void choicesKeptForNextRun();
@@ -525,6 +528,64 @@ void TestPreviewHost::rightClickOpensMenus()
     const QStringList handleTexts = whileMenuOpen(
         [&] { QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, handle); }, [](QMenu *) {});
     QVERIFY2(handleTexts.contains(QStringLiteral("Quit")), qPrintable(handleTexts.join(' ')));
+}
+
+void TestPreviewHost::handleFromKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("Menu") << int(Qt::Key_Menu) << int(Qt::NoModifier) << true;
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << true;
+    QTest::newRow("F10 alone") << int(Qt::Key_F10) << int(Qt::NoModifier) << false;
+    QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+    QTest::newRow("a letter") << int(Qt::Key_M) << int(Qt::NoModifier) << false;
+}
+
+void TestPreviewHost::handleFromKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, opens);
+
+    QVERIFY(startHost());
+    host->strip()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(host->strip()));
+    auto *handle = host->strip()->findChild<StripHandle *>(QStringLiteral("handle"));
+    QVERIFY(handle);
+    // A named button that Tab reaches.
+    QVERIFY(!handle->accessibleName().isEmpty());
+    QVERIFY(handle->focusPolicy() & Qt::TabFocus);
+    host->strip()->activateWindow();
+    handle->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(handle->hasFocus());
+
+    QSignalSpy requests(host->strip(), &DockStrip::hostMenuRequested);
+    QStringList opened;
+    const QStringList texts = whileMenuOpen(
+        [&] { QTest::keyClick(handle, Qt::Key(key), Qt::KeyboardModifiers(modifiers)); },
+        [&](QMenu *menu) {
+            // Through it the plug-in's own menu is reached without a mouse.
+            if (QMenu *items = menu->findChild<QMenu *>(QStringLiteral("item-menu-fake"))) {
+                for (const QAction *action : items->actions())
+                    opened << action->text();
+                items->actions().constFirst()->trigger();
+            }
+        });
+    QCOMPARE(requests.size(), opens ? 1 : 0);
+    QCOMPARE(texts.contains(QStringLiteral("<no menu was shown>")), !opens);
+    if (!opens)
+        return;
+    // At the handle.
+    const QRect onScreen(handle->mapToGlobal(QPoint(0, 0)), handle->size());
+    QVERIFY(onScreen.contains(requests.first().first().toPoint()));
+    QCOMPARE(opened, (QStringList { QStringLiteral("First"), QStringLiteral("第二") }));
+    QCOMPARE(recorded(QStringLiteral("invoked")).toString(),
+             QStringLiteral("fake/first/unchecked"));
 }
 
 void TestPreviewHost::theme_data()
