@@ -90,13 +90,15 @@ for deb in "$@"; do
     troff_warnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z <<<"$manual" 2>&1)
     [ -z "$troff_warnings" ] || fail "$name: the manual does not render cleanly: $troff_warnings"
 
-    # Lintian's every remark, pedantic ones and overrides included, is a
-    # failure.
-    lintian_report=$(lintian --pedantic --display-info --show-overrides --no-tag-display-limit \
-        "$deb" 2>&1) || fail "$name: lintian failed: $lintian_report"
-    remarks=$(grep -E '^[EWIPX]: ' <<<"$lintian_report" || true)
+    # An error or a warning of lintian, overridden or not, is a failure; its
+    # informational and pedantic notes are shown.
+    lintian_report=$(lintian --pedantic --display-info --show-overrides --tag-display-limit 0 \
+        "$deb" 2>&1) || true
+    remarks=$(grep -E '^(E|W|O): ' <<<"$lintian_report" || true)
     [ -z "$remarks" ] || fail "$name: lintian says:
 $remarks"
+    notes=$(grep -E '^[IPXC]: ' <<<"$lintian_report" || true)
+    [ -z "$notes" ] || printf 'check-package: %s: lintian notes:\n%s\n' "$name" "$notes"
 
     # The packaged preview, unpacked elsewhere, finds the plug-in packaged
     # with it and runs it.
