@@ -4,49 +4,124 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Checks a built nimbet .deb: the plug-in where the dock loads plug-ins from,
-# the preview host on the path, declared dependencies, and that apt could
-# install it here.
-#   scripts/check-package.sh FILE.deb
+# Checks the built packages, nimbet (for the deepin 20 dock, dde-dock 5.5) and
+# nimbet-dde-dock6 (for the deepin 23 dock, dde-dock 6.0): each holds one
+# plug-in module, where the docks load plug-ins from, whose metadata declares
+# the api its dock accepts, and the preview host on the path; each names its
+# libraries; apt could install each here, picks the one that fits a dock of
+# either version, and never both.
+#   scripts/check-package.sh NIMBET.deb NIMBET-DDE-DOCK6.deb
 set -euo pipefail
-deb=${1:?usage: check-package.sh FILE.deb}
+[ $# = 2 ] || {
+    echo "usage: check-package.sh NIMBET.deb NIMBET-DDE-DOCK6.deb" >&2
+    exit 2
+}
 failed=0
 fail() {
     echo "check-package: $*" >&2
     failed=1
 }
 
-contents=$(dpkg-deb -c "$deb")
-for file in ./usr/lib/dde-dock/plugins/libnimbet.so ./usr/bin/nimbet-preview; do
-    grep -Eq "^-[rwx-]{9} .* $file\$" <<<"$contents" || fail "$file is not in the package"
-done
-# Everything else the package installs sits under /usr/share (documents).
-unexpected=$(awk '$1 ~ /^-/ {print $NF}' <<<"$contents" |
-    grep -Ev '^\./usr/(lib/dde-dock/plugins/libnimbet\.so|bin/nimbet-preview|share/.*)$' || true)
-[ -z "$unexpected" ] || fail "files in unexpected places: $unexpected"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
-[ "$(dpkg-deb -f "$deb" Package)" = nimbet ] || fail "the package is not called nimbet"
-depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt5widgets5 libdtkgui5 libgsettings-qt1; do
-    grep -q "$library" <<<"$depends" || fail "Depends names no $library: $depends"
-done
+# What each dock reads from a module before it loads it, read the same way.
+cat >"$work/metadata.cpp" <<'EOF'
+#include <QCoreApplication>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <cstdio>
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QJsonObject meta = QPluginLoader(app.arguments().value(1)).metaData();
+    std::printf("%s %s\n", qPrintable(meta.value(QStringLiteral("IID")).toString()),
+                qPrintable(meta.value(QStringLiteral("MetaData")).toObject()
+                               .value(QStringLiteral("api")).toString()));
+}
+EOF
+# shellcheck disable=SC2046
+g++ -std=c++17 -fPIC "$work/metadata.cpp" -o "$work/metadata" $(pkg-config --cflags --libs Qt5Core)
 
-# A dry run of the installation: every dependency can be had here.
-if ! apt-get install -s -q "$(realpath "$deb")" >/dev/null 2>&1; then
-    apt-get install -s -q "$(realpath "$deb")" >&2 || true
-    fail "apt cannot install the package"
+declare -A deb_of
+for deb in "$@"; do
+    name=$(dpkg-deb -f "$deb" Package)
+    case $name in
+    nimbet) api=1.2.3 ;;
+    nimbet-dde-dock6) api=1.2.2 ;;
+    *)
+        fail "$deb is neither nimbet nor nimbet-dde-dock6 but $name"
+        continue
+        ;;
+    esac
+    deb_of[$name]=$(realpath "$deb")
+
+    contents=$(dpkg-deb -c "$deb")
+    for file in ./usr/lib/dde-dock/plugins/libnimbet.so ./usr/bin/nimbet-preview; do
+        grep -Eq "^-[rwx-]{9} .* $file\$" <<<"$contents" || fail "$name: $file is not in the package"
+    done
+    # One module: a second one would be a second item, or a refusal.
+    modules=$(awk '$1 ~ /^-/ && $NF ~ /^\.\/usr\/lib\/dde-dock\/plugins\// {print $NF}' <<<"$contents")
+    [ "$(grep -c . <<<"$modules")" = 1 ] || fail "$name: more than one plug-in module: $modules"
+    # Everything else the package installs sits under /usr/share (documents).
+    unexpected=$(awk '$1 ~ /^-/ {print $NF}' <<<"$contents" |
+        grep -Ev '^\./usr/(lib/dde-dock/plugins/libnimbet\.so|bin/nimbet-preview|share/.*)$' || true)
+    [ -z "$unexpected" ] || fail "$name: files in unexpected places: $unexpected"
+
+    depends=$(dpkg-deb -f "$deb" Depends)
+    for library in libqt5widgets5 libdtkgui5 libgsettings-qt1; do
+        grep -q "$library" <<<"$depends" || fail "$name: Depends names no $library: $depends"
+    done
+
+    unpacked=$work/$name
+    dpkg-deb -x "$deb" "$unpacked"
+    module=$unpacked/usr/lib/dde-dock/plugins/libnimbet.so
+    metadata=$("$work/metadata" "$module")
+    [ "$metadata" = "com.deepin.dock.PluginsItemInterface $api" ] ||
+        fail "$name: the module's interface and api are \"$metadata\", not those for api $api"
+
+    # The packaged preview, unpacked elsewhere, finds the plug-in packaged
+    # with it and runs it.
+    report=$(QT_QPA_PLATFORM=offscreen "$unpacked/usr/bin/nimbet-preview" \
+        --store "$unpacked/dock.conf" --screenshot "$unpacked/strip.png" --delay 0 2>&1) ||
+        fail "$name: the packaged nimbet-preview does not run: $report"
+    grep -qx "plugin $module" <<<"$report" ||
+        fail "$name: the packaged nimbet-preview did not load the packaged plug-in: $report"
+done
+[ ${#deb_of[@]} = 2 ] || fail "not both packages given: ${!deb_of[*]}"
+
+# Dry runs of the installation: here, where there is no dock, each package
+# alone (every dependency can be had); beside a deepin 20 or deepin 23 dock,
+# the one for that dock only; never both together.
+installs() {
+    apt-get install -s -q "$@" >"$work/apt.log" 2>&1
+}
+dock_standin() {
+    local dir=$work/dde-dock-$1
+    mkdir -p "$dir/DEBIAN"
+    printf 'Package: dde-dock\nVersion: %s\nArchitecture: all\nMaintainer: %s\nDescription: %s\n' \
+        "$1" "check-package <none@example.invalid>" "stands in for the dock" >"$dir/DEBIAN/control"
+    dpkg-deb -b "$dir" "$work/dde-dock_$1_all.deb" >/dev/null
+    echo "$work/dde-dock_$1_all.deb"
+}
+if [ ${#deb_of[@]} = 2 ]; then
+    for name in nimbet nimbet-dde-dock6; do
+        installs "${deb_of[$name]}" || {
+            cat "$work/apt.log" >&2
+            fail "apt cannot install $name"
+        }
+    done
+    deepin20=$(dock_standin 5.5.81-1)
+    deepin23=$(dock_standin 6.0.37-1)
+    installs "$deepin20" "${deb_of[nimbet]}" || fail "nimbet does not install beside dde-dock 5.5.81"
+    ! installs "$deepin20" "${deb_of[nimbet-dde-dock6]}" ||
+        fail "nimbet-dde-dock6 installs beside dde-dock 5.5.81"
+    installs "$deepin23" "${deb_of[nimbet-dde-dock6]}" ||
+        fail "nimbet-dde-dock6 does not install beside dde-dock 6.0.37"
+    ! installs "$deepin23" "${deb_of[nimbet]}" || fail "nimbet installs beside dde-dock 6.0.37"
+    ! installs "${deb_of[nimbet]}" "${deb_of[nimbet-dde-dock6]}" ||
+        fail "nimbet and nimbet-dde-dock6 install together"
 fi
 
-# The packaged preview, unpacked elsewhere, finds the plug-in packaged with it
-# and runs it.
-unpacked=$(mktemp -d)
-trap 'rm -rf "$unpacked"' EXIT
-dpkg-deb -x "$deb" "$unpacked"
-report=$(QT_QPA_PLATFORM=offscreen "$unpacked/usr/bin/nimbet-preview" \
-    --store "$unpacked/dock.conf" --screenshot "$unpacked/strip.png" --delay 0 2>&1) ||
-    fail "the packaged nimbet-preview does not run: $report"
-grep -qx "plugin $unpacked/usr/lib/dde-dock/plugins/libnimbet.so" <<<"$report" ||
-    fail "the packaged nimbet-preview did not load the packaged plug-in: $report"
-
-[ $failed = 0 ] && echo "check-package: $deb is fine"
+[ $failed = 0 ] && echo "check-package: $* are fine"
 exit $failed

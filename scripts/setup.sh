@@ -25,6 +25,9 @@ packages=(
     xvfb xauth
     fonts-dejavu-core
 )
+# The dock23 test: the deepin 23 dock's plug-in loader, built from
+# ../shared/dock/dde-dock-6.0.37.tar.xz, needs these beyond the above.
+packages+=(libqt5svg5-dev xz-utils)
 # shellcheck disable=SC2206
 packages+=(${NIMBET_EXTRA_PACKAGES:-})
 

@@ -54,16 +54,19 @@ const MainWidget::ChartKeys cpuChartKeys {
     QStringLiteral("cpuHeightSpinBox"), QStringLiteral("cpuWidthSpinBox"),
     QStringLiteral("cpuWorkWidget"),    QStringLiteral("cpuBorderRoundSpinBox"),
     QStringLiteral("cpuBorderWidget"),  QStringLiteral("cpuBackgroundWidget"),
+    QStringLiteral("CPU chart"),
 };
 const MainWidget::ChartKeys memChartKeys {
     QStringLiteral("memHeightSpinBox"), QStringLiteral("memWidthSpinBox"),
     QStringLiteral("memUsedWidget"),    QStringLiteral("memBorderRoundSpinBox"),
     QStringLiteral("memBorderWidget"),  QStringLiteral("memBackgroundWidget"),
+    QStringLiteral("Memory chart"),
 };
 const MainWidget::ChartKeys netChartKeys {
     QStringLiteral("netHeightSpinBox"), QStringLiteral("netWidthSpinBox"),
     QStringLiteral("netDownWidget"),    QStringLiteral("netBorderRoundSpinBox"),
     QStringLiteral("netBorderWidget"),  QStringLiteral("netBackgroundWidget"),
+    QStringLiteral("Network chart"),
 };
 
 QBoxLayout::Direction boxDirection(Dock::Position position)
@@ -136,19 +139,23 @@ void MainWidget::updateText(const Settings &settings)
 
     // Fonts, colours and visibility are applied only when they change: each
     // of them costs a label more than the new text does.
-    bool fontChanged = false;
+    const bool created = !cpuMemLabel || !netLabel;
+    // Each part carries a name of its own, so that a screen reader can tell
+    // them apart, and the dock's accessibility factory has something to
+    // announce instead of logging a warning for every nameless widget.
     if (!cpuMemLabel) {
         cpuMemLabel = new TextLabel(this);
+        cpuMemLabel->setAccessibleName(QStringLiteral("CPU and memory"));
         cpuMemLabel->setAlignment(Qt::AlignCenter);
         boxLayout->addWidget(cpuMemLabel);
-        fontChanged = true;
     }
     if (!netLabel) {
         netLabel = new TextLabel(this);
+        netLabel->setAccessibleName(QStringLiteral("Network rates"));
         netLabel->setAlignment(Qt::AlignCenter);
         boxLayout->addWidget(netLabel);
-        fontChanged = true;
     }
+    bool fontChanged = created;
 
     // QFont keeps its size on a pixel size below 1, and warns on every tick.
     const qint64 pixelSize
@@ -190,9 +197,12 @@ void MainWidget::updateText(const Settings &settings)
     // Chained single substitutions: a word that itself holds a place marker is
     // filled in by the substitutions after it.
     const int content = intSetting(settings, QStringLiteral("displayContentComboBox"));
-    if (cpuMemLabel->isHidden() == (content != 1))
+    // A label made while the item is on screen counts as hidden, but the
+    // layout shows it on its own a moment later unless it is told otherwise:
+    // a new one is always told.
+    if (created || cpuMemLabel->isHidden() == (content != 1))
         cpuMemLabel->setVisible(content != 1);
-    if (netLabel->isHidden() == (content != 0))
+    if (created || netLabel->isHidden() == (content != 0))
         netLabel->setVisible(content != 0);
     if (content != 1) {
         cpuMemLabel->setText(QStringLiteral("%1%2\n%3%4")
@@ -293,6 +303,7 @@ void MainWidget::configureChart(StreamChart *&chart, const Settings &settings,
 {
     if (!chart) {
         chart = new StreamChart(this);
+        chart->setAccessibleName(keys.accessibleName);
         boxLayout->addWidget(chart);
     }
     chart->chartHeight = intSetting(settings, keys.height);

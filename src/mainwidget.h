@@ -24,7 +24,8 @@ class MainWidget : public QWidget
 public:
     MainWidget(Settings &settings, Dock::Position position, QWidget *parent = nullptr);
 
-    // The setting keys one chart is configured from.
+    // The setting keys one chart is configured from, and the name it is
+    // announced by.
     struct ChartKeys
     {
         QString height;
@@ -33,6 +34,7 @@ public:
         QString borderRound;
         QString border;
         QString background;
+        QString accessibleName;
     };
 
 public slots:

@@ -9,23 +9,26 @@
 #include "mainwidget.h"
 #include "pluginsettingdialog.h"
 #include "procparsers.h"
+#include "settingbounds.h"
 #include "tipswidget.h"
 #include "widgetplugin.h"
 
 #include <QColor>
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace {
 const QString intervalKey = QStringLiteral("updateIntervalSpinBox");
@@ -129,6 +132,10 @@ int NimbetPlugin::boundedInterval(const QVariant &stored)
 
 void NimbetPlugin::init(PluginProxyInterface *proxyInter)
 {
+    // A host that calls init again would otherwise get a second item and a
+    // second timer connection, and lose the first widgets.
+    if (widgetPlugin)
+        return;
     m_proxyInter = proxyInter;
     widgetPlugin = new WidgetPlugin(proxyInter, this);
     readConfig(&settings);
@@ -213,15 +220,38 @@ PluginsItemInterface::PluginSizePolicy NimbetPlugin::pluginSizePolicy() const
     return Custom;
 }
 
+void NimbetPlugin::pluginSettingsChanged()
+{
+    // The dock's daemon synced the settings from elsewhere: they take effect
+    // as an accepted settings dialog's do.
+    if (!widgetPlugin)
+        return;
+    const int previousInterval = settings.value(intervalKey).toInt();
+    readConfig(&settings);
+    restartTimerIfChanged(previousInterval);
+}
+
 void NimbetPlugin::readConfig(Settings *settings)
 {
-    for (const SettingItem &item : settingItems)
-        settings->insert(item.key, widgetPlugin->getValue(this, item.key, item.defaultValue));
+    if (!widgetPlugin)
+        return;
+    QStringList keys;
+    QVariantList defaults;
+    for (const SettingItem &item : settingItems) {
+        keys.append(item.key);
+        defaults.append(item.defaultValue);
+    }
+    // Any program can write the store, so every value is brought into what
+    // the settings dialog allows before anything uses it.
+    const QVariantList values = widgetPlugin->getValues(this, keys, defaults);
+    for (int i = 0; i < keys.size(); ++i)
+        settings->insert(keys[i], SettingBounds::bounded(keys[i], values[i], defaults[i]));
 }
 
 void NimbetPlugin::writeConfig(Settings *settings)
 {
-    widgetPlugin->saveValues(this, *settings);
+    if (widgetPlugin)
+        widgetPlugin->saveValues(this, *settings);
 }
 
 // ---------------------------------------------------------------------------
@@ -548,13 +578,13 @@ void NimbetPlugin::invokedMenuItem(const QString &itemKey, const QString &menuId
                                    const bool checked)
 {
     Q_UNUSED(checked);
-    if (itemKey != pluginName())
+    // Before init there is no dock to ask, no store to write and no item to
+    // hang a dialog on.
+    if (itemKey != pluginName() || !widgetPlugin)
         return;
 
     if (menuId == QLatin1String("refresh")) {
-        // Before init there is no dock to ask.
-        if (widgetPlugin)
-            widgetPlugin->itemUpdate(this, pluginName());
+        widgetPlugin->itemUpdate(this, pluginName());
     } else if (menuId == QLatin1String("open")) {
         launchSystemMonitor();
     } else if (menuId == QLatin1String("setting")) {
@@ -564,39 +594,92 @@ void NimbetPlugin::invokedMenuItem(const QString &itemKey, const QString &menuId
     }
 }
 
+namespace {
+
+const QString applicationManager = QStringLiteral("org.desktopspec.ApplicationManager1");
+
+// The name Qt gives the process's default session connection. Looking it up
+// by name never connects, where QDBusConnection::sessionBus() would.
+const QString defaultSessionBus = QStringLiteral("qt_default_session_bus");
+
+// Set while a thread of ours connects the process to the session bus. Qt holds
+// its connection lock through the whole registration with the bus daemon, so
+// the GUI thread must not even look a connection up meanwhile.
+std::atomic<bool> connectingToBus { false };
+
+} // namespace
+
 void NimbetPlugin::launchSystemMonitor()
 {
-    // Newer desktops launch applications through the application manager; older
-    // ones only have the session manager's start manager. A failed query counts
-    // as the manager being absent. This question to the bus daemon is the one
-    // wait of the command.
-    const QString applicationManager = QStringLiteral("org.desktopspec.ApplicationManager1");
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    bool managerRegistered = false;
-    if (QDBusConnectionInterface *daemon = bus.interface()) {
-        const QDBusReply<bool> reply = daemon->isServiceRegistered(applicationManager);
-        managerRegistered = reply.isValid() && reply.value();
+    if (connectingToBus)
+        return; // the launch already on its way covers this request too
+
+    const QDBusConnection bus(defaultSessionBus);
+    if (bus.isConnected()) {
+        launchThrough(bus);
+        return;
     }
 
-    // A plain message, sent without looking at the target first: a proxy
-    // object would introspect it synchronously, and a hung launcher would then
-    // hold the dock for the bus's whole call timeout, and send nothing after.
-    // The reply is of no use to the dock, so it is not waited for.
-    QDBusMessage launch;
-    if (managerRegistered) {
-        launch = QDBusMessage::createMethodCall(
-            applicationManager,
-            QStringLiteral("/org/desktopspec/ApplicationManager1/deepin_2dsystem_2dmonitor"),
-            QStringLiteral("org.desktopspec.ApplicationManager1.Application"),
-            QStringLiteral("Launch"));
-        launch << QString() << QStringList() << QVariantMap();
-    } else {
-        launch = QDBusMessage::createMethodCall(
-            QStringLiteral("com.deepin.SessionManager"), QStringLiteral("/com/deepin/StartManager"),
-            QStringLiteral("com.deepin.StartManager"), QStringLiteral("Launch"));
-        launch << QStringLiteral("/usr/share/applications/deepin-system-monitor.desktop");
-    }
-    bus.asyncCall(launch);
+    // The first connection registers with the bus daemon synchronously, and a
+    // daemon that does not answer would hold the dock for good: it is made on
+    // a thread of its own, and the launch continues on the GUI thread.
+    connectingToBus = true;
+    QPointer<NimbetPlugin> self(this);
+    std::thread([self] {
+        const bool connected = QDBusConnection::sessionBus().isConnected();
+        connectingToBus = false;
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!connected || !app)
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [self] {
+                if (self)
+                    self->launchThrough(QDBusConnection(defaultSessionBus));
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+void NimbetPlugin::launchThrough(const QDBusConnection &bus)
+{
+    // Newer desktops launch applications through the application manager;
+    // older ones only have the session manager's start manager. Which one is
+    // there is asked without waiting: the launch follows the daemon's answer,
+    // and a failed question counts as the manager being absent.
+    QDBusMessage query = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    query << applicationManager;
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(query), this);
+    connect(
+        watcher, &QDBusPendingCallWatcher::finished, this,
+        [bus](QDBusPendingCallWatcher *answered) {
+            answered->deleteLater();
+            const QDBusPendingReply<bool> reply = *answered;
+            const bool managerRegistered = reply.isValid() && reply.value();
+
+            // A plain message, sent without looking at the target first:
+            // a proxy object would introspect it synchronously. The reply
+            // is of no use to the dock, so it is not waited for.
+            QDBusMessage launch;
+            if (managerRegistered) {
+                launch = QDBusMessage::createMethodCall(
+                    applicationManager,
+                    QStringLiteral(
+                        "/org/desktopspec/ApplicationManager1/deepin_2dsystem_2dmonitor"),
+                    QStringLiteral("org.desktopspec.ApplicationManager1.Application"),
+                    QStringLiteral("Launch"));
+                launch << QString() << QStringList() << QVariantMap();
+            } else {
+                launch = QDBusMessage::createMethodCall(QStringLiteral("com.deepin.SessionManager"),
+                                                        QStringLiteral("/com/deepin/StartManager"),
+                                                        QStringLiteral("com.deepin.StartManager"),
+                                                        QStringLiteral("Launch"));
+                launch << QStringLiteral("/usr/share/applications/deepin-system-monitor.desktop");
+            }
+            bus.asyncCall(launch);
+        });
 }
 
 void NimbetPlugin::openSettingDialog()
@@ -615,6 +698,11 @@ void NimbetPlugin::applySettingDialog(int result, int previousInterval)
         return;
     settingDialog->getDisplayContentSetting(&settings);
     writeConfig(&settings);
+    restartTimerIfChanged(previousInterval);
+}
+
+void NimbetPlugin::restartTimerIfChanged(int previousInterval)
+{
     // Restarting an unchanged timer would only push the next tick back.
     const QVariant interval = settings.value(intervalKey);
     if (interval.toInt() != previousInterval)

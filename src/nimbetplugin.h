@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <memory>
 
+class QDBusConnection;
 class QTimer;
 class MainWidget;
 class WidgetPlugin;
@@ -28,11 +29,17 @@ namespace Dock {
 class TipsWidget;
 }
 
+// The docks accept different "api" values, so each module built from this class
+// names its own metadata file when moc reads this header (src/CMakeLists.txt).
+#ifndef NIMBET_PLUGIN_METADATA
+#    define NIMBET_PLUGIN_METADATA "../nimbet.json"
+#endif
+
 class NimbetPlugin : public QObject, public PluginsItemInterface
 {
     Q_OBJECT
     Q_INTERFACES(PluginsItemInterface)
-    Q_PLUGIN_METADATA(IID "com.deepin.dock.PluginsItemInterface" FILE "../nimbet.json")
+    Q_PLUGIN_METADATA(IID "com.deepin.dock.PluginsItemInterface" FILE NIMBET_PLUGIN_METADATA)
 
     // Folder the kernel's counter files are read from. Always "/proc" in the
     // dock; a test host points it at fixture files.
@@ -56,6 +63,7 @@ public:
     void pluginStateSwitched() override;
     void displayModeChanged(const Dock::DisplayMode displayMode) override;
     void positionChanged(const Dock::Position position) override;
+    void pluginSettingsChanged() override;
     PluginSizePolicy pluginSizePolicy() const override;
 
     void readConfig(Settings *settings);
@@ -93,8 +101,10 @@ private slots:
 private:
     void openSettingDialog();
     void applySettingDialog(int result, int previousInterval);
+    void restartTimerIfChanged(int previousInterval);
     void openAboutDialog();
     void launchSystemMonitor();
+    void launchThrough(const QDBusConnection &bus);
 
     // Sampler state: kept across ticks so that loads and rates can be taken
     // against the previous reading.

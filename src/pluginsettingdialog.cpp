@@ -153,6 +153,7 @@ void pluginSettingDialog::selectColor()
     // and just as modal.
     auto *picker = new QColorDialog(this);
     picker->setWindowTitle(tr("颜色对话框"));
+    picker->setAccessibleName(picker->windowTitle());
     picker->setOptions(QColorDialog::ShowAlphaChannel);
     picker->setCurrentColor(shownColor(preview));
     picker->setWindowModality(Qt::ApplicationModal);

@@ -4,6 +4,7 @@
 
 #include "ui_aboutdialog.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -12,10 +13,32 @@
 
 // NIMBET_AUTHOR is a build setting (src/CMakeLists.txt).
 
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("AboutDialog", text, nullptr);
+}
+
+// Screen readers, and the dock's accessibility factory, which logs a warning
+// for every widget it is asked about without a name, know a widget by its
+// accessible name. Qt asks at a widget's first text, so each widget is named,
+// by the text it shows, just before it shows it.
+template<typename W>
+void showText(W *widget, const QString &text)
+{
+    widget->setAccessibleName(text);
+    widget->setText(text);
+}
+
+} // namespace
+
 void Ui_AboutDialog::setupUi(QDialog *AboutDialog)
 {
     if (AboutDialog->objectName().isEmpty())
         AboutDialog->setObjectName(QString::fromUtf8("AboutDialog"));
+    // By its heading: its title says only "Dialog".
+    AboutDialog->setAccessibleName(tr("Nimbet（托盘插件）"));
     AboutDialog->resize(400, 300);
     AboutDialog->setMinimumSize(QSize(400, 300));
     AboutDialog->setMaximumSize(QSize(400, 300));
@@ -57,11 +80,20 @@ void Ui_AboutDialog::setupUi(QDialog *AboutDialog)
 
 void Ui_AboutDialog::retranslateUi(QDialog *AboutDialog)
 {
-    AboutDialog->setWindowTitle(QCoreApplication::translate("AboutDialog", "Dialog", nullptr));
-    label->setText(QCoreApplication::translate("AboutDialog", "Nimbet（托盘插件）", nullptr));
-    label_2->setText(QCoreApplication::translate("AboutDialog", "版本号：20220902", nullptr));
-    giteePushButton->setText(QCoreApplication::translate("AboutDialog", "gitee主页", nullptr));
-    githubPushButton->setText(QCoreApplication::translate("AboutDialog", "github主页", nullptr));
-    label_3->setText(QCoreApplication::translate("AboutDialog", "作者：" NIMBET_AUTHOR, nullptr));
-    blogPushButton->setText(QCoreApplication::translate("AboutDialog", "个人博客", nullptr));
+    AboutDialog->setAccessibleName(tr("Nimbet（托盘插件）"));
+    AboutDialog->setWindowTitle(tr("Dialog"));
+    showText(label, tr("Nimbet（托盘插件）"));
+    showText(label_2, tr("版本号：20220902"));
+    showText(giteePushButton, tr("gitee主页"));
+    showText(githubPushButton, tr("github主页"));
+    showText(label_3, tr("作者：" NIMBET_AUTHOR));
+    showText(blogPushButton, tr("个人博客"));
+
+    // The button box by its buttons, whose texts the platform's theme gives;
+    // Qt asks about it only once it is shown.
+    QStringList buttonTexts;
+    const QList<QAbstractButton *> buttons = buttonBox->buttons();
+    for (QAbstractButton *button : buttons)
+        buttonTexts << button->text();
+    buttonBox->setAccessibleName(buttonTexts.join(QLatin1Char(' ')));
 }

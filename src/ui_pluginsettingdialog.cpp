@@ -4,6 +4,7 @@
 
 #include "ui_pluginsettingdialog.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,16 +15,139 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
 
-// Every widget of the form is named, then placed, then configured.
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("pluginSettingDialog", text, nullptr);
+}
+
+// What screen readers announce for the form's widgets, one row of the form
+// per entry: the label and the input or colour preview beside it, both by the
+// label's text (a form without layouts has no buddies to take it from), or a
+// widget that shows its own text or title, by that text. The dock's
+// accessibility factory logs a warning for every widget it is asked about
+// without a name, and Qt asks at a widget's first value or text, so each
+// widget is named as it is made, from the same texts retranslateUi() shows.
+struct AccessibleRow
+{
+    const char *label;
+    const char *widget;
+    const char *text;
+};
+
+#define NAME(text) QT_TRANSLATE_NOOP("pluginSettingDialog", text)
+const AccessibleRow accessibleRows[] = {
+    // Text mode.
+    { nullptr, "tab_wordModeSettings", NAME("文字模式设置") },
+    { "label_29", "displayContentComboBox", NAME("显示内容设置：") },
+    { "label_13", "wordSpacingSpinBox", NAME("控件间隔：") },
+    { "label_30", "cpuDiyWordLineEdit", NAME("CPU自定义文字：") },
+    { "label_32", "upNetspeedDiyWordLineEdit", NAME("上传网速自定义文字：") },
+    { "label_31", "memDiyWordLineEdit", NAME("内存自定义文字：") },
+    { "label_33", "downNetspeedDiyWordLineEdit", NAME("下载网速自定义文字：") },
+    { "label_2", "fontSizeSpinBox", NAME("字体大小：") },
+    { "label_3", "fontColorComboBox", NAME("字体颜色：") },
+    // Chart mode.
+    { nullptr, "tab_chartModeSettings", NAME("图表模式设置") },
+    { nullptr, "groupBox_4", NAME("显示图表") },
+    { nullptr, "cpuChartCheckBox", NAME("CPU") },
+    { nullptr, "memChartCheckBox", NAME("内存") },
+    { nullptr, "netChartCheckBox", NAME("网络") },
+    { "label_18", "chartSpacingSpinBox", NAME("控件间隔：") },
+    { nullptr, "tab_2", NAME("CPU图表") },
+    { nullptr, "groupBox_2", NAME("CPU显示设置") },
+    { "label_16", "cpuWorkWidget", NAME("工作颜色") },
+    { "label_20", "cpuBorderRoundSpinBox", NAME("边框圆角") },
+    { "label_19", "cpuBorderWidget", NAME("边框颜色") },
+    { "label_22", "cpuWidthSpinBox", NAME("显示宽度") },
+    { "label_21", "cpuBackgroundWidget", NAME("背景颜色") },
+    { "label_23", "cpuHeightSpinBox", NAME("显示高度") },
+    { nullptr, "tab_3", NAME("内存图表") },
+    { nullptr, "groupBox_3", NAME("内存显示设置") },
+    { "label_17", "memUsedWidget", NAME("使用颜色") },
+    { "label_25", "memBorderRoundSpinBox", NAME("边框圆角") },
+    { "label_24", "memBorderWidget", NAME("边框颜色") },
+    { "label_27", "memWidthSpinBox", NAME("显示宽度") },
+    { "label_26", "memBackgroundWidget", NAME("背景颜色") },
+    { "label_28", "memHeightSpinBox", NAME("显示高度") },
+    { nullptr, "tab", NAME("网络图表") },
+    { nullptr, "groupBox", NAME("网络显示设置") },
+    { "label_5", "netUpTopSpinBox", NAME("上传封顶流量值") },
+    { "label_6", "netUpWidget", NAME("上传颜色") },
+    { "label_9", "netDownTopSpinBox", NAME("下载封顶流量值") },
+    { "label_10", "netDownWidget", NAME("下载颜色") },
+    { "label_11", "netBorderRoundSpinBox", NAME("边框圆角") },
+    { "label_12", "netBorderWidget", NAME("边框颜色") },
+    { "label_7", "netWidthSpinBox", NAME("显示宽度") },
+    { "label_14", "netBackgroundWidget", NAME("背景颜色") },
+    { "label_8", "netHeightSpinBox", NAME("显示高度") },
+    // Both modes.
+    { nullptr, "chartModeCheckBox", NAME("使用图表模式 ") },
+    { "label_4", "batInfoComboBox", NAME("气泡电池信息：") },
+    { "label_15", "updateIntervalSpinBox", NAME("更新间隔：") },
+};
+#undef NAME
+
+const char colourButtonSuffix[] = "ColorPushButton";
+
+QString accessibleNameFor(const QByteArray &objectName)
+{
+    for (const AccessibleRow &row : accessibleRows) {
+        if (objectName == row.widget || (row.label && objectName == row.label))
+            return tr(row.text).trimmed();
+    }
+    // A colour button, whose text all ten share, by its preview's label and
+    // that text; the dialog pairs them by name.
+    if (objectName.endsWith(colourButtonSuffix)) {
+        QByteArray previewName = objectName;
+        previewName.chop(int(sizeof(colourButtonSuffix)) - 1);
+        const QString colour = accessibleNameFor(previewName + "Widget");
+        if (!colour.isEmpty())
+            return QStringLiteral("%1 %2").arg(colour, tr("选择颜色"));
+    }
+    return QString();
+}
+
+// A spin box's editor is a widget of its own for the accessibility factory,
+// asked about when the box is first shown; it is named after its box.
+void announce(QWidget *widget)
+{
+    const QString name = accessibleNameFor(widget->objectName().toUtf8());
+    if (name.isEmpty())
+        return;
+    widget->setAccessibleName(name);
+    if (qobject_cast<QSpinBox *>(widget)) {
+        if (auto *editor = widget->findChild<QLineEdit *>())
+            editor->setAccessibleName(name);
+    }
+}
+
+// A tab widget, and its tab bar and page stack, by the titles of its pages.
+void announceTabs(QTabWidget *tabs)
+{
+    QStringList titles;
+    for (int i = 0; i < tabs->count(); ++i)
+        titles << tabs->tabText(i);
+    const QString name = titles.join(QStringLiteral(" / "));
+    tabs->setAccessibleName(name);
+    tabs->tabBar()->setAccessibleName(name);
+    if (auto *stack = tabs->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        stack->setAccessibleName(name);
+}
+
+// Every widget of the form is named, given its accessible name, then placed,
+// then configured.
 template<typename W>
 W *place(QWidget *parent, const char *name, int x, int y, int width, int height)
 {
     W *widget = new W(parent);
     widget->setObjectName(QString::fromUtf8(name));
+    announce(widget);
     widget->setGeometry(QRect(x, y, width, height));
     return widget;
 }
@@ -32,6 +156,7 @@ QWidget *page(const char *name)
 {
     QWidget *widget = new QWidget();
     widget->setObjectName(QString::fromUtf8(name));
+    announce(widget);
     return widget;
 }
 
@@ -65,17 +190,14 @@ QComboBox *comboBox(QWidget *parent, const char *name, const QRect &geometry, in
     return box;
 }
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("pluginSettingDialog", text, nullptr);
-}
-
 } // namespace
 
 void Ui_pluginSettingDialog::setupUi(QDialog *pluginSettingDialog)
 {
     if (pluginSettingDialog->objectName().isEmpty())
         pluginSettingDialog->setObjectName(QString::fromUtf8("pluginSettingDialog"));
+    // Named by its title, before anything else is set on it.
+    pluginSettingDialog->setAccessibleName(tr("系统监控插件设置"));
     pluginSettingDialog->setWindowModality(Qt::WindowModal);
     pluginSettingDialog->resize(700, 550);
     pluginSettingDialog->setMinimumSize(QSize(700, 550));
@@ -243,6 +365,13 @@ void Ui_pluginSettingDialog::setupUi(QDialog *pluginSettingDialog)
 
 void Ui_pluginSettingDialog::retranslateUi(QDialog *pluginSettingDialog)
 {
+    // The accessible names first, so that they follow the language too and
+    // are there before any text below is shown.
+    pluginSettingDialog->setAccessibleName(tr("系统监控插件设置"));
+    const QList<QWidget *> widgets = pluginSettingDialog->findChildren<QWidget *>();
+    for (QWidget *widget : widgets)
+        announce(widget);
+
     pluginSettingDialog->setWindowTitle(tr("系统监控插件设置"));
 
     wordSpacingSpinBox->setSuffix(tr("px"));
@@ -334,4 +463,13 @@ void Ui_pluginSettingDialog::retranslateUi(QDialog *pluginSettingDialog)
     batInfoComboBox->setItemText(0, tr("关闭"));
     batInfoComboBox->setItemText(1, tr("打开"));
     batInfoComboBox->setCurrentText(tr("关闭"));
+
+    // Named from the texts above; Qt asks about these only once they are shown.
+    announceTabs(tabWidget);
+    announceTabs(tabWidget_2);
+    QStringList buttonTexts;
+    const QList<QAbstractButton *> buttons = buttonBox->buttons();
+    for (QAbstractButton *button : buttons)
+        buttonTexts << button->text();
+    buttonBox->setAccessibleName(buttonTexts.join(QLatin1Char(' ')));
 }

@@ -11,6 +11,8 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
+#include <climits>
+
 // GLib names a struct member "signals", which Qt defines as a keyword.
 #pragma push_macro("signals")
 #undef signals
@@ -51,11 +53,17 @@ WidgetPlugin::WidgetPlugin(PluginProxyInterface *dockProxy, QObject *parent)
     : QObject(parent)
     , dockProxy(dockProxy)
 {
-    if (dockSchemaUsable())
+    if (dockSchemaUsable()) {
         gsettings = new QGSettings(dockSchema, QByteArray(), this);
+        rawSettings = g_settings_new(dockSchema.constData());
+    }
 }
 
-WidgetPlugin::~WidgetPlugin() = default;
+WidgetPlugin::~WidgetPlugin()
+{
+    if (rawSettings)
+        g_object_unref(rawSettings);
+}
 
 void WidgetPlugin::itemAdded(PluginsItemInterface *const itemInter, const QString &itemKey)
 {
@@ -90,11 +98,20 @@ void WidgetPlugin::requestSetAppletVisible(PluginsItemInterface *const itemInter
     dockProxy->requestSetAppletVisible(itemInter, itemKey, visible);
 }
 
+WidgetPlugin::Document::~Document()
+{
+    if (stored)
+        g_variant_unref(stored);
+}
+
 bool WidgetPlugin::loadDocument(const QString &name, Document *document) const
 {
     if (!gsettings)
         return false;
-    const QByteArray text = gsettings->get(documentKey).toString().toUtf8();
+    document->stored = g_settings_get_value(rawSettings, schemaKey);
+    gsize length = 0;
+    const gchar *bytes = g_variant_get_string(document->stored, &length);
+    const QByteArray text = QByteArray::fromRawData(bytes, int(qMin<gsize>(length, INT_MAX)));
     // The scanner is the parser here: it takes exactly JSON, where Qt's parser
     // also reads ".5", "\q" or raw control characters, and Qt sees only the
     // plug-in's own member, so nothing another program wrote can trip it (Qt
@@ -136,18 +153,38 @@ void WidgetPlugin::storeMember(const Document &document, const QString &name, bo
     const QByteArray value = dropEmpty && document.own.isEmpty()
         ? QByteArray()
         : QJsonDocument(document.own).toJson(QJsonDocument::Compact);
-    gsettings->set(documentKey,
-                   QVariant(JsonText::withMember(document.text, document.layout, name, value)));
+    const QByteArray text = JsonText::withMember(document.text, document.layout, name, value);
+    // QGSettings writes the QString's UTF-8; decoding drops a byte order mark,
+    // which is put back so that the text keeps every byte it had.
+    QString written = QString::fromUtf8(text);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        written.prepend(QChar(0xFEFF));
+    gsettings->set(documentKey, written);
 }
 
 const QVariant WidgetPlugin::getValue(PluginsItemInterface *const itemInter, const QString &key,
                                       const QVariant &fallback)
 {
+    return getValues(itemInter, { key }, { fallback }).constFirst();
+}
+
+QVariantList WidgetPlugin::getValues(PluginsItemInterface *const itemInter, const QStringList &keys,
+                                     const QVariantList &fallbacks)
+{
+    QVariantList values;
+    values.reserve(keys.size());
     Document document;
-    if (!loadDocument(itemInter->pluginName(), &document))
-        return dockProxy->getValue(itemInter, key, fallback);
-    const auto it = document.own.constFind(key);
-    return it == document.own.constEnd() ? fallback : it.value().toVariant();
+    const bool shared = loadDocument(itemInter->pluginName(), &document);
+    for (int i = 0; i < keys.size(); ++i) {
+        const QVariant &fallback = fallbacks.value(i);
+        if (!shared) {
+            values.append(dockProxy->getValue(itemInter, keys[i], fallback));
+            continue;
+        }
+        const auto it = document.own.constFind(keys[i]);
+        values.append(it == document.own.constEnd() ? fallback : it.value().toVariant());
+    }
+    return values;
 }
 
 void WidgetPlugin::saveValue(PluginsItemInterface *const itemInter, const QString &key,

@@ -13,6 +13,8 @@
 #include <QVariantMap>
 
 class QGSettings;
+typedef struct _GSettings GSettings;
+typedef struct _GVariant GVariant;
 
 // The plug-in's proxy to the dock. Item calls go to the dock unchanged; stored
 // values live in the dock's GSettings key "pluginSettings", one JSON document
@@ -45,6 +47,13 @@ public:
                             const QVariant &fallback = QVariant()) override;
     void removeValue(PluginsItemInterface *const itemInter, const QStringList &keyList) override;
 
+    // The values of several keys, each as getValue would give it with its
+    // fallback, in the same order, but from one read of the shared key: the
+    // document holds every plug-in's settings and may be large. The dock's own
+    // store still gets one getValue per key.
+    QVariantList getValues(PluginsItemInterface *const itemInter, const QStringList &keys,
+                           const QVariantList &fallbacks);
+
     // Every entry of `values`, as saveValue would store them one by one in key
     // order, but with one read and one write of the shared key, so that another
     // program's write between the entries cannot be lost. The dock's own store
@@ -53,8 +62,16 @@ public:
 
 private:
     // The shared key's text, its layout, and the parsed member of one plug-in.
+    // The text is the stored value's own bytes, not a copy: the document
+    // holds every plug-in's settings and may be large.
     struct Document
     {
+        Document() = default;
+        Document(const Document &) = delete;
+        Document &operator=(const Document &) = delete;
+        ~Document();
+
+        GVariant *stored = nullptr;
         QByteArray text;
         JsonText::Object layout;
         QJsonObject own;
@@ -67,6 +84,9 @@ private:
 
     PluginProxyInterface *dockProxy;
     QGSettings *gsettings = nullptr;
+    // The same key read through GIO: QGSettings hands text over as a QString,
+    // which drops a leading byte order mark that another writer put there.
+    GSettings *rawSettings = nullptr;
 };
 
 #endif // WIDGETPLUGIN_H

@@ -2,10 +2,11 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The about dialog: its fixed form, its texts, and the pages its three buttons
-// open.
+// The about dialog: its fixed form, its texts and accessible names, and the
+// pages its three buttons open.
 #include "aboutdialog.h"
 #include "markingtranslator.h"
+#include "namelessprobe.h"
 
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -40,6 +41,8 @@ private slots:
 
     void form_data();
     void form();
+    void accessibleNames();
+    void namedBeforeAsked();
     void creationOrder();
     void window();
     void title();
@@ -108,6 +111,48 @@ void TestAboutDialog::form()
         QCOMPARE(label->text(), text);
     if (auto *button = qobject_cast<QPushButton *>(widget))
         QCOMPARE(button->text(), text);
+}
+
+void TestAboutDialog::accessibleNames()
+{
+    // Each widget is announced by the text it shows; the dialog, whose title
+    // says only "Dialog", by its heading; the button box by its buttons.
+    AboutDialog dialog(nullptr);
+    QCOMPARE(dialog.accessibleName(), QStringLiteral("Nimbet（托盘插件）"));
+    const QList<QWidget *> widgets
+        = dialog.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(widgets.size(), 7);
+    for (QWidget *widget : widgets) {
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            QCOMPARE(widget->accessibleName(), label->text());
+        else if (auto *button = qobject_cast<QPushButton *>(widget))
+            QCOMPARE(widget->accessibleName(), button->text());
+    }
+    auto *box = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    QStringList buttons;
+    for (QAbstractButton *button : box->buttons())
+        buttons << button->text();
+    QCOMPARE(buttons.size(), 2);
+    QCOMPARE(box->accessibleName(), buttons.join(QLatin1Char(' ')));
+    QStringList names;
+    for (QWidget *widget : widgets)
+        names << widget->accessibleName();
+    QCOMPARE(QSet<QString>(names.cbegin(), names.cend()).size(), 7);
+}
+
+void TestAboutDialog::namedBeforeAsked()
+{
+    // The dock's accessibility factory logs a warning for every widget Qt asks
+    // it about without a name; Qt asks at a widget's first text or showing.
+    NamelessProbe probe;
+    AboutDialog dialog(nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QList<QWidget *> ours = dialog.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    ours << &dialog;
+    QCOMPARE(probe.askedWithoutName(ours), QStringList());
+    for (QWidget *widget : qAsConst(ours))
+        QVERIFY2(probe.asked(widget), qPrintable(widget->objectName()));
 }
 
 void TestAboutDialog::creationOrder()
@@ -234,7 +279,9 @@ void TestAboutDialog::textsGoThroughTranslation()
             ? static_cast<QLabel *>(widget)->text()
             : static_cast<QPushButton *>(widget)->text();
         QCOMPARE(shown, QStringLiteral("«") + text.second + QStringLiteral("»"));
+        QCOMPARE(widget->accessibleName(), shown);
     }
+    QCOMPARE(dialog.accessibleName(), QStringLiteral("«Nimbet（托盘插件）»"));
 }
 
 void TestAboutDialog::renders()

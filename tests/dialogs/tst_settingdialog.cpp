@@ -75,8 +75,17 @@ QVariant shownValue(QWidget *widget)
         return static_cast<QSpinBox *>(widget)->value();
     if (cls == "QLineEdit")
         return static_cast<QLineEdit *>(widget)->text();
-    if (cls == "QWidget")
-        return widget->palette().color(QPalette::Window);
+    if (cls == "QWidget") {
+        // A preview shows its colour whether or not the dialog is the active
+        // window, and greyed out only as a whole widget would be.
+        const QPalette palette = widget->palette();
+        const QColor shown = palette.color(QPalette::Active, QPalette::Window);
+        for (QPalette::ColorGroup group : { QPalette::Inactive, QPalette::Disabled }) {
+            if (palette.color(group, QPalette::Window) != shown)
+                return QStringLiteral("a colour that differs between colour groups");
+        }
+        return shown;
+    }
     return QVariant();
 }
 
@@ -403,6 +412,7 @@ void TestSettingDialog::colourDialog()
     QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget *>(colours.data()));
     QCOMPARE(colours->currentColor(), original);
     QCOMPARE(colours->windowTitle(), QStringLiteral("颜色对话框"));
+    QCOMPARE(colours->accessibleName(), QStringLiteral("颜色对话框"));
     QVERIFY(colours->testOption(QColorDialog::ShowAlphaChannel));
     QCOMPARE(colours->windowModality(), Qt::ApplicationModal);
     QCOMPARE(colours->parentWidget(), &dialog);
@@ -418,7 +428,7 @@ void TestSettingDialog::colourDialog()
     QVERIFY(colours.isNull());
 
     const QColor expected = accept ? chosen : original;
-    QCOMPARE(dialog.findChild<QWidget *>(previewName)->palette().color(QPalette::Window), expected);
+    QCOMPARE(shownValue(dialog.findChild<QWidget *>(previewName)), QVariant(expected));
     // Only the button's own preview changed, and only in the widgets.
     QCOMPARE(map, defaults());
     dialog.getDisplayContentSetting(&map);

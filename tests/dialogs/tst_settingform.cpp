@@ -6,6 +6,7 @@
 // range and text, the form's own starting values, and that it renders.
 #include "formtable.h"
 #include "markingtranslator.h"
+#include "namelessprobe.h"
 #include "nimbetplugin.h"
 #include "pluginsettingdialog.h"
 #include "ui_pluginsettingdialog.h"
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTranslator>
 #include <QtTest>
@@ -90,6 +93,83 @@ QString shownText(QWidget *widget)
     return QString();
 }
 
+// The label a screen reader should name an input or colour preview after: the
+// one on its row, that is, in the same parent, with its middle within the
+// input's height, the nearest of those that start left of the input.
+QLabel *labelBeside(QWidget *input)
+{
+    QLabel *nearest = nullptr;
+    const QList<QLabel *> labels
+        = input->parentWidget()->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QLabel *label : labels) {
+        const int middle = label->geometry().center().y();
+        if (middle < input->geometry().top() || middle > input->geometry().bottom()
+            || label->x() >= input->x())
+            continue;
+        if (!nearest || label->x() > nearest->x())
+            nearest = label;
+    }
+    return nearest;
+}
+
+QString joinedTabTitles(const QTabWidget *tabs)
+{
+    QStringList titles;
+    for (int i = 0; i < tabs->count(); ++i)
+        titles << tabs->tabText(i);
+    return titles.join(QStringLiteral(" / "));
+}
+
+// What a screen reader should announce for a widget of the form, from what
+// the form shows: a widget's own text or title, a page's tab title, an input's
+// or a colour preview's label on its row, a colour button's preview and text.
+QString expectedAccessibleName(QWidget *widget)
+{
+    const QByteArray cls = widget->metaObject()->className();
+    if (auto *stack = qobject_cast<QStackedWidget *>(widget->parentWidget())) {
+        auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget());
+        return tabs ? tabs->tabText(tabs->indexOf(widget)) : QString();
+    }
+    if (cls == "QLabel" || cls == "QCheckBox" || cls == "QGroupBox")
+        return shownText(widget).trimmed();
+    if (cls == "QTabWidget")
+        return joinedTabTitles(static_cast<QTabWidget *>(widget));
+    if (cls == "QDialogButtonBox") {
+        QStringList texts;
+        const QList<QAbstractButton *> buttons = static_cast<QDialogButtonBox *>(widget)->buttons();
+        for (QAbstractButton *button : buttons)
+            texts << button->text();
+        return texts.join(QLatin1Char(' '));
+    }
+    if (cls == "QPushButton") {
+        QString previewName = widget->objectName();
+        previewName.replace(QLatin1String("ColorPushButton"), QLatin1String("Widget"));
+        QWidget *preview = widget->parentWidget()->findChild<QWidget *>(previewName);
+        return preview ? expectedAccessibleName(preview) + QLatin1Char(' ')
+                + static_cast<QPushButton *>(widget)->text()
+                       : QString();
+    }
+    const QLabel *label = labelBeside(widget);
+    return label ? label->text().trimmed() : QString();
+}
+
+// The widgets of Qt's own that the form's widgets are made of and that a
+// screen reader, or the dock, meets when they are shown: each spin box's
+// editor, each tab widget's tab bar and page stack.
+QList<QWidget *> innerParts(QWidget *dialog)
+{
+    QList<QWidget *> parts;
+    const QList<QSpinBox *> spinBoxes = dialog->findChildren<QSpinBox *>();
+    for (QSpinBox *box : spinBoxes)
+        parts << box->findChild<QLineEdit *>();
+    const QList<QTabWidget *> tabWidgets = dialog->findChildren<QTabWidget *>();
+    for (QTabWidget *tabs : tabWidgets) {
+        parts << tabs->tabBar()
+              << tabs->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    }
+    return parts;
+}
+
 } // namespace
 
 class TestSettingForm : public QObject
@@ -118,6 +198,12 @@ private slots:
     void oneWidgetPerSettingKey();
     void buttonBoxAcceptsAndRejects_data();
     void buttonBoxAcceptsAndRejects();
+    void accessibleNames_data();
+    void accessibleNames();
+    void innerPartsAreNamed();
+    void namesTellSiblingsApart();
+    void namedBeforeAsked_data();
+    void namedBeforeAsked();
     void textsGoThroughTranslation();
     void renders_data();
     void renders();
@@ -425,6 +511,108 @@ void TestSettingForm::buttonBoxAcceptsAndRejects()
     QVERIFY(!dialog->isVisible());
 }
 
+void TestSettingForm::accessibleNames_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const Form::Widget &row : Form::widgets)
+        QTest::newRow(row.name) << QString::fromUtf8(row.name);
+}
+
+void TestSettingForm::accessibleNames()
+{
+    QFETCH(QString, name);
+    QWidget *widget = dialog->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    const QString expected = expectedAccessibleName(widget);
+    QVERIFY2(!expected.isEmpty(), "the form shows nothing to name the widget after");
+    QCOMPARE(widget->accessibleName(), expected);
+}
+
+void TestSettingForm::innerPartsAreNamed()
+{
+    QCOMPARE(dialog->accessibleName(), QStringLiteral("系统监控插件设置"));
+    const QList<QWidget *> parts = innerParts(dialog.get());
+    QCOMPARE(parts.size(), 15 + 2 * 2);
+    for (QWidget *part : parts) {
+        QVERIFY(part);
+        QWidget *owner = part->parentWidget();
+        QVERIFY2(!part->accessibleName().isEmpty(), qPrintable(owner->objectName()));
+        QCOMPARE(part->accessibleName(), owner->accessibleName());
+    }
+    QCOMPARE(ui->tabWidget->tabBar()->accessibleName(),
+             QStringLiteral("文字模式设置 / 图表模式设置"));
+    QCOMPARE(ui->updateIntervalSpinBox->findChild<QLineEdit *>()->accessibleName(),
+             QStringLiteral("更新间隔："));
+}
+
+void TestSettingForm::namesTellSiblingsApart()
+{
+    // A label shares its name with the input beside it, which a screen reader
+    // tells apart by their roles; the inputs, previews and buttons of one page
+    // or group each have a name of their own.
+    QList<QWidget *> containers { dialog.get() };
+    containers << formCensus(dialog.get());
+    for (QWidget *container : qAsConst(containers)) {
+        QMap<QString, QString> seen;
+        const QList<QWidget *> children
+            = container->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        for (QWidget *child : children) {
+            // Qt's own parts (a button box's buttons, a spin box's editor)
+            // are not the form's.
+            if (qobject_cast<QLabel *>(child) || child->objectName().isEmpty()
+                || child->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            const QString accessibleName = child->accessibleName();
+            QVERIFY2(!seen.contains(accessibleName),
+                     qPrintable(QStringLiteral("%1 and %2 are both announced as %3")
+                                    .arg(seen.value(accessibleName), child->objectName(),
+                                         accessibleName)));
+            seen.insert(accessibleName, child->objectName());
+        }
+    }
+}
+
+void TestSettingForm::namedBeforeAsked_data()
+{
+    QTest::addColumn<int>("outerPage");
+    QTest::addColumn<int>("innerPage");
+    QTest::newRow("text mode") << 0 << 2;
+    QTest::newRow("chart mode, CPU") << 1 << 0;
+    QTest::newRow("chart mode, memory") << 1 << 1;
+    QTest::newRow("chart mode, network") << 1 << 2;
+}
+
+void TestSettingForm::namedBeforeAsked()
+{
+    QFETCH(int, outerPage);
+    QFETCH(int, innerPage);
+    // The dock's accessibility factory logs a warning for every widget Qt asks
+    // it about without a name, and Qt asks once, at the widget's first value,
+    // text or showing: watched from before the dialog is made, with every
+    // setting in it, on each page.
+    NamelessProbe probe;
+    Settings defaults;
+    for (const NimbetPlugin::SettingItem &item : NimbetPlugin::settingItems)
+        defaults.insert(item.key, item.defaultValue);
+    pluginSettingDialog real(&defaults, nullptr);
+    real.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(outerPage);
+    real.findChild<QTabWidget *>(QStringLiteral("tabWidget_2"))->setCurrentIndex(innerPage);
+    real.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&real));
+
+    QList<QWidget *> ours = formCensus(&real) << innerParts(&real) << &real;
+    QCOMPARE(probe.askedWithoutName(ours), QStringList());
+    // The probe saw what the dock would: every widget on the page shown.
+    int asked = 0;
+    for (QWidget *widget : qAsConst(ours)) {
+        if (widget->isVisibleTo(&real) && widget != &real) {
+            QVERIFY2(probe.asked(widget), qPrintable(widget->objectName()));
+            ++asked;
+        }
+    }
+    QVERIFY(asked >= 20);
+}
+
 void TestSettingForm::textsGoThroughTranslation()
 {
     MarkingTranslator translator("pluginSettingDialog");
@@ -444,6 +632,21 @@ void TestSettingForm::textsGoThroughTranslation()
         QWidget *widget = translated.findChild<QWidget *>(row.name);
         QCOMPARE(shownText(widget), marked.join(QLatin1Char('|')));
     }
+    // Accessible names too, as they are taken from the texts; the button
+    // box's come from Qt's own buttons.
+    QCOMPARE(translated.accessibleName(), QStringLiteral("«系统监控插件设置»"));
+    const QList<QWidget *> named = formCensus(&translated) << innerParts(&translated);
+    for (QWidget *widget : named) {
+        if (widget == form.buttonBox)
+            continue;
+        QVERIFY2(widget->accessibleName().startsWith(QStringLiteral("«"))
+                     && widget->accessibleName().endsWith(QStringLiteral("»")),
+                 qPrintable(widget->objectName() + QLatin1Char(' ') + widget->accessibleName()));
+    }
+    QCOMPARE(form.cpuWorkColorPushButton->accessibleName(),
+             QStringLiteral("«工作颜色» «选择颜色»"));
+    QCOMPARE(form.label_13->accessibleName(), QStringLiteral("«控件间隔：»"));
+
     // The combo boxes whose current text the form names still show their
     // first item once that text has gone through the lookup.
     QCOMPARE(form.fontColorComboBox->currentIndex(), 0);

@@ -5,7 +5,10 @@
 // The item and its tooltip as assistive tools see them through Qt's
 // accessibility bridge, after ticks on laid-out counter files: their names,
 // the live figures in their descriptions, and a change notification only
-// when a figure changed.
+// when a figure changed. Each label and chart inside the item has a name of
+// its own, given before anything asks about it.
+#include "mainwidget.h"
+#include "namelessprobe.h"
 #include "nimbetplugin.h"
 #include "procroot.h"
 #include "recordingproxy.h"
@@ -13,6 +16,7 @@
 
 #include <private/qguiapplication_p.h>
 #include <QAccessible>
+#include <QLayout>
 #include <QTimer>
 #include <QtTest>
 #include <qpa/qplatformaccessibility.h>
@@ -62,6 +66,8 @@ private slots:
     void cleanupTestCase();
     void itemAndTooltip_data();
     void itemAndTooltip();
+    void partsAreNamed_data();
+    void partsAreNamed();
 };
 
 void TestAccessibility::initTestCase()
@@ -153,6 +159,81 @@ void TestAccessibility::itemAndTooltip()
     plugin.itemTipsWidget(item);
     QCOMPARE(descriptionEvents.value(tips), 5);
     QCOMPARE(accessibleText(tips, QAccessible::Description), tips->textList().join('\n'));
+}
+
+void TestAccessibility::partsAreNamed_data()
+{
+    // Settings applied one after the other, each over the ones before, and
+    // the names of the item's
+    // parts after the last, in the order they are laid out.
+    QTest::addColumn<QList<Settings>>("steps");
+    QTest::addColumn<QStringList>("names");
+    const Settings text { { "chartModeCheckBox", 0 } };
+    const Settings charts { { "chartModeCheckBox", 1 },
+                            { "cpuChartCheckBox", 1 },
+                            { "memChartCheckBox", 1 } };
+    const Settings networkOnly { { "chartModeCheckBox", 1 },
+                                 { "cpuChartCheckBox", 0 },
+                                 { "memChartCheckBox", 0 } };
+    const QStringList labels { "CPU and memory", "Network rates" };
+    const QStringList allCharts { "CPU chart", "Memory chart", "Network chart" };
+    QTest::newRow("text mode") << QList<Settings> { text } << labels;
+    QTest::newRow("text mode, network rates only")
+        << QList<Settings> { { { "chartModeCheckBox", 0 }, { "displayContentComboBox", 1 } } }
+        << labels;
+    QTest::newRow("chart mode") << QList<Settings> { charts } << allCharts;
+    QTest::newRow("chart mode, network chart only")
+        << QList<Settings> { networkOnly } << QStringList { "Network chart" };
+    // Charts switched back on are made anew, and so are the labels after the
+    // charts.
+    QTest::newRow("network chart, then all charts")
+        << QList<Settings> { networkOnly, charts } << allCharts;
+    QTest::newRow("charts, then text") << QList<Settings> { charts, text } << labels;
+    QTest::newRow("text, then charts") << QList<Settings> { text, charts } << allCharts;
+}
+
+void TestAccessibility::partsAreNamed()
+{
+    QFETCH(QList<Settings>, steps);
+    QFETCH(QStringList, names);
+    // Watching from before the first widget is made: the dock's accessibility
+    // factory logs a warning for each part Qt asks about without a name.
+    NamelessProbe probe;
+    Settings settings;
+    for (const NimbetPlugin::SettingItem &setting : NimbetPlugin::settingItems)
+        settings.insert(setting.key, setting.defaultValue);
+    Info info;
+    info.cpuText = QStringLiteral(" 12%");
+    info.memText = QStringLiteral(" 35%");
+    info.upText = QStringLiteral("1.2K");
+    info.downText = QStringLiteral("3.4K");
+    MainWidget item(settings, Dock::Bottom);
+    item.resize(200, 40); // empty until the first sample, and never exposed so
+    item.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&item));
+    for (const Settings &step : steps) {
+        for (auto it = step.cbegin(); it != step.cend(); ++it)
+            settings.insert(it.key(), it.value());
+        item.updateData(info, Dock::Bottom, settings);
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QStringList shown;
+    QList<QWidget *> parts;
+    for (int i = 0; i < item.layout()->count(); ++i) {
+        QWidget *part = item.layout()->itemAt(i)->widget();
+        QVERIFY(part);
+        parts << part;
+        shown << part->accessibleName();
+        // Shown parts were asked about, so the probe saw what the dock sees.
+        if (part->isVisible())
+            QVERIFY2(probe.asked(part), part->metaObject()->className());
+    }
+    QCOMPARE(shown, names);
+    QCOMPARE(item.findChildren<QWidget *>().size(), parts.size());
+    QCOMPARE(probe.askedWithoutName(parts << &item), QStringList());
+    QCOMPARE(item.accessibleName(), QStringLiteral("Nimbet"));
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -178,6 +178,10 @@ private slots:
     void fullScaleFillsChart();
     void settingChangedInPlace_data();
     void settingChangedInPlace();
+    void orientationFlippedInOneMap_data();
+    void orientationFlippedInOneMap();
+    void unwantedLabelNeverShown_data();
+    void unwantedLabelNeverShown();
     void themeChangeRepeatsLastSample();
     void themeChangeBeforeFirstUpdate();
     void themeChangeAfterDestruction();
@@ -792,6 +796,89 @@ void TestMainWidget::settingChangedInPlace()
     fresh.updateData(info, Dock::Bottom, final);
     QCOMPARE(itemState(widget), itemState(fresh));
     QVERIFY(!itemState(widget).isEmpty());
+}
+
+void TestMainWidget::orientationFlippedInOneMap_data()
+{
+    QTest::addColumn<bool>("charts");
+    QTest::newRow("chart mode") << true;
+    QTest::newRow("text mode") << false;
+}
+
+// The dock moved to a side while the map stays the very same one: the
+// rebuilt children are configured and fed from the next tick on, as a
+// fresh item on that side would be.
+void TestMainWidget::orientationFlippedInOneMap()
+{
+    QFETCH(bool, charts);
+    Settings settings = settingsOf(true, { { "chartModeCheckBox", charts ? 1 : 0 } });
+    MainWidget widget(settings, Dock::Bottom);
+    const Info info = sample(" 10%", 10, " 20%", 20, "300K", 300 * 1024, "400K", 400 * 1024);
+    for (int tick = 0; tick < 3; ++tick)
+        widget.updateData(info, Dock::Bottom, settings);
+    for (int tick = 0; tick < 2; ++tick)
+        widget.updateData(info, Dock::Left, settings);
+
+    MainWidget fresh(settings, Dock::Left);
+    for (int tick = 0; tick < 2; ++tick)
+        fresh.updateData(info, Dock::Left, settings);
+    QCOMPARE(itemState(widget), itemState(fresh));
+    QCOMPARE(int(boxLayoutOf(widget)->direction()), int(QBoxLayout::TopToBottom));
+    QCOMPARE(layoutWidgets(widget).size(), charts ? 3 : 2);
+    for (QWidget *child : layoutWidgets(widget)) {
+        if (auto *chart = qobject_cast<StreamChart *>(child))
+            QCOMPARE(chart->samples().size(), 2);
+    }
+}
+
+void TestMainWidget::unwantedLabelNeverShown_data()
+{
+    QTest::addColumn<int>("content");
+    QTest::addColumn<QString>("change"); // what happens before the last two ticks
+    for (int content : { 0, 1 }) {
+        for (const char *change : { "first tick", "dock moved to a side", "chart to text" })
+            QTest::addRow("%s, content %d", change, content) << content << change;
+    }
+}
+
+// The dock shows the item before its first tick, and keeps it shown while
+// the labels are made anew: a label the setting does not want never shows,
+// not even for one tick, and takes no room.
+void TestMainWidget::unwantedLabelNeverShown()
+{
+    QFETCH(int, content);
+    QFETCH(QString, change);
+    Settings settings = settingsOf(false, { { "displayContentComboBox", content } });
+    Settings chart = settings;
+    chart.insert(QStringLiteral("chartModeCheckBox"), 1);
+    const Info info = sample(" 10%", 10, " 20%", 20, "1.0K", 1024, "2.0K", 2048);
+
+    QWidget dock;
+    auto *widget = new MainWidget(settings, Dock::Bottom, &dock);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    Dock::Position position = Dock::Bottom;
+    if (change == QLatin1String("dock moved to a side")) {
+        widget->updateData(info, position, settings);
+        position = Dock::Left;
+    } else if (change == QLatin1String("chart to text")) {
+        widget->updateData(info, position, chart);
+    }
+
+    for (int tick = 0; tick < 2; ++tick) {
+        widget->updateData(info, position, settings);
+        QCoreApplication::processEvents();
+        // The CPU and memory label comes first in the layout, the network one second.
+        const QList<QWidget *> labels = layoutWidgets(*widget);
+        QCOMPARE(labels.size(), 2);
+        QWidget *wanted = labels.at(content == 1 ? 1 : 0);
+        QWidget *unwanted = labels.at(content == 1 ? 0 : 1);
+        QVERIFY(!unwanted->isVisible());
+        QVERIFY(wanted->isVisible());
+        // The item is the wanted label alone.
+        QCOMPARE(widget->sizeHint(), wanted->sizeHint());
+        QCOMPARE(wanted->geometry().topLeft(), QPoint(0, 0));
+    }
 }
 
 void TestMainWidget::themeChangeRepeatsLastSample()

@@ -269,11 +269,14 @@ void TestHostileInputs::storedSettings_data()
     };
     const QVariantMap nested { { QStringLiteral("a"), QVariantList { 1, 2 } } };
 
-    QTest::newRow("every key a string") << everyKey(QStringLiteral("lots")) << 200 << -1;
+    // Values that are no number read as the defaults; numbers beyond what the
+    // dialog allows as its nearest bound, and any number but 0 switches a
+    // check box on.
+    QTest::newRow("every key a string") << everyKey(QStringLiteral("lots")) << 1000 << -1;
     QTest::newRow("every key a huge number") << everyKey(2147483647) << 10000 << 3;
-    QTest::newRow("every key a huge double") << everyKey(1e300) << 200 << -1;
+    QTest::newRow("every key a huge double") << everyKey(1e300) << 10000 << 3;
     QTest::newRow("every key negative") << everyKey(-7) << 200 << 3;
-    QTest::newRow("every key a JSON object") << everyKey(nested) << 200 << -1;
+    QTest::newRow("every key a JSON object") << everyKey(nested) << 1000 << -1;
     QTest::newRow("chart sizes 0") << chartsWith({ { "cpuWidthSpinBox", 0 },
                                                    { "cpuHeightSpinBox", 0 },
                                                    { "memWidthSpinBox", 0 },

@@ -100,8 +100,9 @@ void TestDockMenu::open()
     LaunchRecorder sessionManager(QStringLiteral("com.deepin.SessionManager"));
     QVERIFY(sessionManager.start(LaunchRecorder::Hold));
     run("open");
+    // The launch follows the bus daemon's answer, through the event loop.
+    QTRY_COMPARE(sessionManager.calls().size(), 1);
     const QJsonArray calls = sessionManager.calls();
-    QCOMPARE(calls.size(), 1);
     const QJsonObject call = calls.first().toObject();
     QCOMPARE(call.value(QStringLiteral("path")).toString(),
              QStringLiteral("/com/deepin/StartManager"));
@@ -115,7 +116,7 @@ void TestDockMenu::open()
     LaunchRecorder applicationManager(QStringLiteral("org.desktopspec.ApplicationManager1"));
     QVERIFY(applicationManager.start(LaunchRecorder::Hold));
     run("open");
-    QCOMPARE(applicationManager.calls().size(), 1);
+    QTRY_COMPARE(applicationManager.calls().size(), 1);
     QCOMPARE(applicationManager.calls().first().toObject().value(QStringLiteral("signature")),
              QJsonValue(QStringLiteral("sasa{sv}")));
     QCOMPARE(sessionManager.calls().size(), 1);

@@ -8,9 +8,16 @@
 #include "nimbetplugin.h"
 #include "recordingproxy.h"
 
+#include <QDBusPendingCallWatcher>
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QtTest>
+
+#include <signal.h>
+
+// Until the plug-in has had the bus daemon's answer and sent its launch.
+#define SETTLE(plugin) \
+    QTRY_VERIFY_WITH_TIMEOUT((plugin)->findChildren<QDBusPendingCallWatcher *>().isEmpty(), 30000)
 
 namespace {
 
@@ -63,6 +70,8 @@ private slots:
     void openWaitsOnlyForTheDaemon();
     void openNeedsTheExactKeyAndId_data();
     void openNeedsTheExactKeyAndId();
+    void openWithTheDaemonStopped_data();
+    void openWithTheDaemonStopped();
 
 private:
     RecordingProxy dock;
@@ -135,6 +144,9 @@ void TestLaunch::open()
     // call timeout (25 s).
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
 
+    // The launch follows the daemon's answer, through the event loop; a
+    // recorder answers in order, after every call sent to it before.
+    SETTLE(plugin);
     if (withApplicationManager)
         QCOMPARE(am.calls(), toApplicationManager);
     if (withSessionManager)
@@ -143,6 +155,7 @@ void TestLaunch::open()
 
     // A second "open" sends a second launch, the same way.
     plugin->invokedMenuItem(QStringLiteral("nimbet"), QStringLiteral("open"), true);
+    SETTLE(plugin);
     if (withApplicationManager)
         QCOMPARE(am.calls(), twice(toApplicationManager));
     if (withSessionManager)
@@ -165,8 +178,8 @@ void TestLaunch::openWaitsOnlyForTheDaemon()
         QVERIFY(am.start(LaunchRecorder::Hang));
     QVERIFY(sm.start(LaunchRecorder::Hang));
 
-    // The one wait the command may have is its question to the bus daemon;
-    // the same question, asked here in turn with each command, is the measure.
+    // The command waits for nothing, not even the bus daemon: a question to
+    // the daemon, asked here in turn with each command, is the measure.
     QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
     const int rounds = 20;
     qint64 query = 0;
@@ -188,6 +201,7 @@ void TestLaunch::openWaitsOnlyForTheDaemon()
                               .arg(query / 1e6, 0, 'f', 1);
     qInfo("%s", qPrintable(times));
     QVERIFY2(command <= allowance, qPrintable(times));
+    SETTLE(plugin);
     LaunchRecorder &target = withApplicationManager ? am : sm;
     QCOMPARE(target.calls().size(), rounds);
 }
@@ -211,9 +225,105 @@ void TestLaunch::openNeedsTheExactKeyAndId()
     QVERIFY(am.start());
     QVERIFY(sm.start());
     plugin->invokedMenuItem(key, id, false);
+    SETTLE(plugin);
     QCOMPARE(am.calls(), QJsonArray());
     QCOMPARE(sm.calls(), QJsonArray());
 }
 
-QTEST_MAIN(TestLaunch)
+namespace {
+
+qint64 busDaemonPid()
+{
+    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    return bus->servicePid(QStringLiteral("org.freedesktop.DBus")).value();
+}
+
+// The "open" command in a process where nothing has used the session bus
+// yet, with the bus daemon stopped: prints how long the command took, lets
+// the daemon go on, and runs until the test ends it.
+int openFirstOnTheBus(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const pid_t daemon = pid_t(QByteArray(argv[2]).toLongLong());
+    RecordingProxy dock;
+    auto plugin = std::make_unique<NimbetPlugin>();
+    plugin->init(&dock);
+    if (QDBusConnection(QStringLiteral("qt_default_session_bus")).isConnected()) {
+        std::fprintf(stderr, "the session bus was connected before the command\n");
+        return 3;
+    }
+    ::kill(daemon, SIGSTOP);
+    QElapsedTimer clock;
+    clock.start();
+    plugin->invokedMenuItem(QStringLiteral("nimbet"), QStringLiteral("open"), false);
+    const qint64 took = clock.elapsed();
+    // The command must have come back with the daemon still stopped.
+    QTest::qWait(300);
+    ::kill(daemon, SIGCONT);
+    std::printf("%lld\n", took);
+    std::fflush(stdout);
+    // The launch goes out once the daemon answers; the test ends this
+    // process when it has seen it.
+    return app.exec();
+}
+
+} // namespace
+
+void TestLaunch::openWithTheDaemonStopped_data()
+{
+    QTest::addColumn<bool>("firstOnTheBus");
+    // The dock itself is on the bus long before anybody opens a menu.
+    QTest::newRow("host connected") << false;
+    // A host that never used the bus: the first connection registers with
+    // the daemon, synchronously in Qt.
+    QTest::newRow("plug-in first on the bus") << true;
+}
+
+void TestLaunch::openWithTheDaemonStopped()
+{
+    QFETCH(bool, firstOnTheBus);
+    LaunchRecorder sm(sessionManager);
+    QVERIFY(sm.start());
+    const qint64 daemon = busDaemonPid();
+    QVERIFY(daemon > 0);
+
+    qint64 took = -1;
+    if (firstOnTheBus) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    { QStringLiteral("--open-first-on-the-bus"), QString::number(daemon) });
+        const bool printed = child.waitForReadyRead(60000);
+        // Whatever happened, the daemon must run again for the rest.
+        ::kill(pid_t(daemon), SIGCONT);
+        QVERIFY2(printed, "the command never came back");
+        took = child.readLine().trimmed().toLongLong();
+        QTRY_COMPARE_WITH_TIMEOUT(sm.calls(), QJsonArray { startManagerLaunch() }, 20000);
+        QCOMPARE(child.state(), QProcess::Running);
+        child.kill();
+        child.waitForFinished();
+    } else {
+        ::kill(pid_t(daemon), SIGSTOP);
+        QElapsedTimer clock;
+        clock.start();
+        plugin->invokedMenuItem(QStringLiteral("nimbet"), QStringLiteral("open"), false);
+        took = clock.elapsed();
+        ::kill(pid_t(daemon), SIGCONT);
+        SETTLE(plugin);
+    }
+    QVERIFY2(took >= 0 && took < 250, qPrintable(QStringLiteral("%1 ms").arg(took)));
+    // Once the daemon answers, the launch goes out as usual.
+    QTRY_COMPARE_WITH_TIMEOUT(sm.calls(), QJsonArray { startManagerLaunch() }, 20000);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--open-first-on-the-bus") == 0)
+        return openFirstOnTheBus(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestLaunch test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_launch.moc"

@@ -117,32 +117,35 @@ void TestPreviewDisplay::textMode()
 
 void TestPreviewDisplay::chartMode()
 {
-    // Only the memory chart, tall enough that even 1 % of memory in use makes
-    // a column (2 pixels, the lower one under the border), in colours that
+    // Only the memory chart, as tall as the dialog allows, in colours that
     // appear nowhere else; fast ticks, so that the history reaches past the
-    // rounded corner.
+    // rounded corner. The recorded busy machine uses some 5 % of its memory,
+    // which makes columns of a few pixels whatever this machine is doing.
     const QColor used(0, 255, 0), border(255, 0, 255), background(0, 0, 255);
     const QStringList presets { QStringLiteral("chartModeCheckBox=1"),
                                 QStringLiteral("cpuChartCheckBox=0"),
                                 QStringLiteral("netChartCheckBox=0"),
                                 QStringLiteral("memChartCheckBox=1"),
                                 QStringLiteral("memWidthSpinBox=40"),
-                                QStringLiteral("memHeightSpinBox=250"),
+                                QStringLiteral("memHeightSpinBox=100"),
                                 QStringLiteral("memBorderRoundSpinBox=12"),
                                 QStringLiteral("memUsedWidget=") + used.name(),
                                 QStringLiteral("memBorderWidget=") + border.name(),
                                 QStringLiteral("memBackgroundWidget=") + background.name(),
                                 QStringLiteral("updateIntervalSpinBox=200") };
-    QStringList arguments { QStringLiteral("--theme"), QStringLiteral("dark"),
-                            QStringLiteral("--size"),  QStringLiteral("256"),
-                            QStringLiteral("--ticks"), QStringLiteral("20") };
+    QStringList arguments {
+        QStringLiteral("--theme"),  QStringLiteral("dark"),
+        QStringLiteral("--size"),   QStringLiteral("256"),
+        QStringLiteral("--ticks"),  QStringLiteral("20"),
+        QStringLiteral("--replay"), QStringLiteral(FIXTURE_DIR "/../../docs/trace")
+    };
     for (const QString &preset : presets)
         arguments << QStringLiteral("--set") << preset;
     const PreviewRun run = shoot(arguments);
     QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
     const QImage image = run.image();
     const QRect chart = run.rects.value(QStringLiteral("item nimbet"));
-    const int height = 250;
+    const int height = 100;
     QVERIFY2(chart.size() == QSize(40, height), qPrintable(run.describe()));
     const auto at = [&](int x, int y) { return image.pixelColor(chart.topLeft() + QPoint(x, y)); };
 

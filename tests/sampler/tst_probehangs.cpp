@@ -286,7 +286,9 @@ void TestProbeHangs::alarmStormDuringRounds()
     {
         AlarmStorm storm;
         StallWatch watch;
-        for (int round = 0; round < 20; ++round) {
+        // At least twenty rounds, and as many more as a loaded machine needs
+        // for the storm to hit them a thousand times.
+        for (int round = 0; round < 200 && (round < 20 || alarms - before <= 1000); ++round) {
             qputenv("FAKE_CORE0", QByteArray("+") + QByteArray::number(40 + round) + ".5");
             StderrCapture capture;
             QMetaObject::invokeMethod(plugin.get(), "refreshInfo", Qt::DirectConnection);

@@ -42,6 +42,8 @@ private slots:
     void probeLines();
     void temperatureForms_data();
     void temperatureForms();
+    void probeCounterSteps_data();
+    void probeCounterSteps();
 };
 
 void TestProcParsers::initTestCase()
@@ -435,6 +437,30 @@ void TestProcParsers::temperatureForms()
     QFETCH(double, celsius);
     QFETCH(QString, text);
     QCOMPARE(temperatureText(celsius), text);
+}
+
+void TestProcParsers::probeCounterSteps_data()
+{
+    QTest::addColumn<int>("counter");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("next");
+    // The count goes on while counter x interval is 9999 or less, exactly.
+    QTest::newRow("first tick") << 0 << 1000 << 1;
+    QTest::newRow("9999 is still in") << 1 << 9999 << 2;
+    QTest::newRow("19998 is out") << 2 << 9999 << 0;
+    QTest::newRow("3 x 3333 = 9999 is in") << 3 << 3333 << 4;
+    QTest::newRow("4 x 3333 is out") << 4 << 3333 << 0;
+    QTest::newRow("10000 is out") << 1 << 10000 << 0;
+    QTest::newRow("10 x 1000 is out") << 10 << 1000 << 0;
+    QTest::newRow("9 x 1000 is in") << 9 << 1000 << 10;
+}
+
+void TestProcParsers::probeCounterSteps()
+{
+    QFETCH(int, counter);
+    QFETCH(int, interval);
+    QFETCH(int, next);
+    QCOMPARE(ProcParsers::nextProbeCounter(counter, interval), next);
 }
 
 QTEST_APPLESS_MAIN(TestProcParsers)

@@ -503,9 +503,10 @@ void TestSampler::ratesAgainstInterval_data()
     QTest::newRow("stored huge") << QVariant(100000000) << ProcRoot::netDev(50000, 7000)
                                  << ProcRoot::netDev(60000, 7000) << 1000 << 0
                                  << QStringLiteral("1.0K") << QStringLiteral("  0K");
+    // No number at all: the default, 1000 ms.
     QTest::newRow("stored text") << QVariant(QStringLiteral("fast"))
                                  << ProcRoot::netDev(50000, 7000) << ProcRoot::netDev(60000, 7000)
-                                 << 50000 << 0 << QStringLiteral(" 49K") << QStringLiteral("  0K");
+                                 << 10000 << 0 << QStringLiteral("9.8K") << QStringLiteral("  0K");
     // The item's numbers stop at their largest value; the text shows all of
     // the rate. Wrapped, 5 × 10⁹ bytes per second read 705032704, 3 GiB/s
     // read −1073741824 and 4 GiB/s read 0.
@@ -867,6 +868,9 @@ void TestSampler::probePacing_data()
     QTest::newRow("200 ms") << QVariant(200) << 103 << QList<int> { 1, 52, 103 };
     QTest::newRow("10000 ms") << QVariant(10000) << 6 << QList<int> { 1, 3, 5 };
     QTest::newRow("5000 ms") << QVariant(5000) << 7 << QList<int> { 1, 4, 7 };
+    // At the bound: 3 x 3333 and 1 x 9999 are still "9999 or less".
+    QTest::newRow("3333 ms") << QVariant(3333) << 11 << QList<int> { 1, 6, 11 };
+    QTest::newRow("9999 ms") << QVariant(9999) << 7 << QList<int> { 1, 4, 7 };
     QTest::newRow("stored 0 paces as 200 ms") << QVariant(0) << 52 << QList<int> { 1, 52 };
     QTest::newRow("stored huge paces as 10000 ms") << QVariant(50000) << 4 << QList<int> { 1, 3 };
 }

@@ -8,11 +8,15 @@
 // it (values in the dock's own store).
 #include "dockhost.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QDialog>
 #include <QGSettings>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -28,6 +32,7 @@ private slots:
     void init();
     void cleanup();
 
+    void metadata_data();
     void metadata();
     void castByInterfaceId();
     void oneGuardedInstance();
@@ -45,6 +50,8 @@ private slots:
     void anyPositionFromHost_data();
     void anyPositionFromHost();
     void destructionDefersWidgets();
+    void secondInitChangesNothing();
+    void settingsSyncedFromElsewhere();
 
 private:
     bool sharedDocument() const { return qgetenv("NIMBET_STORE_MODE") == "gsettings"; }
@@ -113,17 +120,33 @@ PluginsItemInterface *TestDockLoad::loadAndInit()
     return plugin;
 }
 
+// One module per dock line, from the same sources: each dock reads the module's
+// metadata before it loads it, and only the "api" it accepts, and the service
+// to wait for, differ.
+void TestDockLoad::metadata_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QJsonObject>("expected");
+    QTest::newRow("deepin 20 dock (dde-dock 5.5)")
+        << QStringLiteral(NIMBET_PLUGIN_PATH)
+        << QJsonObject { { QStringLiteral("api"), QStringLiteral("1.2.3") },
+                         { QStringLiteral("depends-daemon-dbus-service"),
+                           QStringLiteral("com.deepin.daemon.Network") } };
+    QTest::newRow("deepin 23 dock (dde-dock 6.0)")
+        << QStringLiteral(NIMBET_DDE_DOCK6_PLUGIN_PATH)
+        << QJsonObject { { QStringLiteral("api"), QStringLiteral("1.2.2") } };
+}
+
 void TestDockLoad::metadata()
 {
-    host->loader().setFileName(QStringLiteral(NIMBET_PLUGIN_PATH));
+    QFETCH(QString, path);
+    QFETCH(QJsonObject, expected);
+    host->loader().setFileName(path);
     QVERIFY(QFileInfo(host->loader().fileName()).fileName() == QLatin1String("libnimbet.so"));
     const QJsonObject meta = host->loader().metaData();
     QCOMPARE(meta.value(QStringLiteral("IID")).toString(),
              QStringLiteral("com.deepin.dock.PluginsItemInterface"));
     QCOMPARE(meta.value(QStringLiteral("className")).toString(), QStringLiteral("NimbetPlugin"));
-    const QJsonObject expected { { QStringLiteral("api"), QStringLiteral("1.2.3") },
-                                 { QStringLiteral("depends-daemon-dbus-service"),
-                                   QStringLiteral("com.deepin.daemon.Network") } };
     QCOMPARE(meta.value(QStringLiteral("MetaData")).toObject(), expected);
 }
 
@@ -169,8 +192,23 @@ void TestDockLoad::answersBeforeInit()
     plugin->refreshIcon(QStringLiteral("nimbet"));
     plugin->pluginSettingsChanged();
     plugin->displayModeChanged(Dock::Efficient);
-    // Before init there is no dock to forward a refresh to.
-    plugin->invokedMenuItem(QStringLiteral("nimbet"), QStringLiteral("refresh"), false);
+    // Before init there is no dock to forward a refresh to, no store to
+    // write an accepted dialog into and no item to hang a dialog on: every
+    // command, the enable switch and a settings sync do nothing.
+    for (const char *command : { "refresh", "setting", "about", "open" })
+        plugin->invokedMenuItem(QStringLiteral("nimbet"), QLatin1String(command), false);
+    QCOMPARE(plugin->pluginIsDisable(), false);
+    plugin->pluginStateSwitched();
+    plugin->pluginSettingsChanged();
+    int dialogs = 0;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QDialog *>(window)) {
+            ++dialogs;
+            dialog->accept();
+        }
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(dialogs, 0);
     QVERIFY(host->calls.isEmpty());
 }
 
@@ -271,7 +309,8 @@ void TestDockLoad::timerInterval_data()
     QTest::newRow("zero") << QVariant(0) << 200;
     QTest::newRow("negative") << QVariant(-40) << 200;
     QTest::newRow("huge") << QVariant(100000000) << 10000;
-    QTest::newRow("text") << QVariant(QStringLiteral("fast")) << 200;
+    // No number at all: the default.
+    QTest::newRow("text") << QVariant(QStringLiteral("fast")) << 1000;
 }
 
 void TestDockLoad::timerInterval()
@@ -401,6 +440,65 @@ void TestDockLoad::destructionDefersWidgets()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(item.isNull());
     QVERIFY(tips.isNull());
+}
+
+void TestDockLoad::secondInitChangesNothing()
+{
+    storeValue(QStringLiteral("updateIntervalSpinBox"), 200);
+    PluginsItemInterface *plugin = loadAndInit();
+    QVERIFY(plugin);
+    const QPointer<QWidget> item = plugin->itemWidget(QStringLiteral("nimbet"));
+    const QPointer<QWidget> tips = plugin->itemTipsWidget(QStringLiteral("nimbet"));
+    plugin->init(host.get());
+    QCOMPARE(plugin->itemWidget(QStringLiteral("nimbet")), item.data());
+    QCOMPARE(plugin->itemTipsWidget(QStringLiteral("nimbet")), tips.data());
+    QCOMPARE(host->count(QStringLiteral("itemAdded")), 1);
+    QCOMPARE(host->instance()->findChildren<QTimer *>().size(), 1);
+
+    // One update per timeout: two timer connections used to give ten in a
+    // second at 200 ms.
+    host->calls.clear();
+    QTest::qWait(1050);
+    const int updates = host->count(QStringLiteral("itemUpdate"));
+    QVERIFY2(updates >= 3 && updates <= 6, qPrintable(QString::number(updates)));
+}
+
+void TestDockLoad::settingsSyncedFromElsewhere()
+{
+    // The dock calls pluginSettingsChanged after its daemon synced the
+    // settings; they apply at once, as after an accepted settings dialog.
+    PluginsItemInterface *plugin = loadAndInit();
+    QVERIFY(plugin);
+    QVERIFY(tick());
+    QTimer *timer = host->instance()->findChild<QTimer *>();
+    QCOMPARE(timer->interval(), 1000);
+
+    storeValue(QStringLiteral("fontSizeSpinBox"), 12);
+    storeValue(QStringLiteral("updateIntervalSpinBox"), 250);
+    // Synced values are outside input like any other stored value.
+    storeValue(QStringLiteral("wordSpacingSpinBox"), 2147483647);
+    host->calls.clear();
+    plugin->pluginSettingsChanged();
+    QCOMPARE(timer->interval(), 250);
+    QVERIFY(timer->isActive());
+    // Nothing is written back.
+    QCOMPARE(host->count(QStringLiteral("saveValue")), 0);
+
+    QVERIFY(tick());
+    QWidget *item = plugin->itemWidget(QStringLiteral("nimbet"));
+    const int dpi = int(QGuiApplication::primaryScreen()->logicalDotsPerInch());
+    const QList<QLabel *> labels = item->findChildren<QLabel *>();
+    QCOMPARE(labels.size(), 2);
+    for (QLabel *label : labels)
+        QCOMPARE(label->font().pixelSize(), dpi * 12 / 72);
+    QCOMPARE(itemDirection(plugin), QBoxLayout::LeftToRight);
+    QCOMPARE(item->layout()->spacing(), 50);
+
+    // A sync that leaves the interval as it was does not restart the timer.
+    QTest::qWait(100);
+    const int remaining = timer->remainingTime();
+    plugin->pluginSettingsChanged();
+    QVERIFY(timer->remainingTime() <= remaining);
 }
 
 QTEST_MAIN(TestDockLoad)

@@ -10,10 +10,18 @@
 #include "widgetplugin.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QGSettings>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
+
+// GLib names a struct member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
 
 namespace {
 const QString docKey = QStringLiteral("pluginSettings");
@@ -41,9 +49,23 @@ private slots:
     void configRoundTrip();
     void writeConfigEmptyMap();
     void readConfigKeepsOtherEntries();
+    void largeDocumentReadOnce();
 
 private:
-    QString document() const { return gsettings->get(docKey).toString(); }
+    // The key's text as stored, a leading byte order mark included (QGSettings
+    // decodes it away).
+    QString document() const
+    {
+        GSettings *raw = g_settings_new("com.deepin.dde.dock");
+        gchar *text = g_settings_get_string(raw, "plugin-settings");
+        const QByteArray bytes(text);
+        g_free(text);
+        g_object_unref(raw);
+        QString decoded = QString::fromUtf8(bytes);
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            decoded.prepend(QChar(0xFEFF));
+        return decoded;
+    }
     void setDocument(const QString &text) { gsettings->set(docKey, text); }
 
     std::unique_ptr<QGSettings> gsettings;
@@ -304,6 +326,14 @@ void TestWidgetPlugin::otherMembersKeptVerbatim_data()
                                       << R"({"nim\u0062et":{"fontSizeSpinBox":12,"x":1},"o":-0})";
     QTest::newRow("empty object, spaced") << "\n{ \n }\n"
                                           << "\n{" + own + " \n }\n";
+    // Another writer's byte order mark stays in front.
+    const QChar bom(0xFEFF);
+    QTest::newRow("byte order mark")
+        << bom + QStringLiteral(R"({"other":1})")
+        << bom + QStringLiteral(R"({"other":1,)") + own + QLatin1Char('}');
+    QTest::newRow("byte order mark, spaced")
+        << bom + QStringLiteral(" {\"a\":-0}\n")
+        << bom + QStringLiteral(" {\"a\":-0,") + own + QStringLiteral("}\n");
 }
 
 void TestWidgetPlugin::otherMembersKeptVerbatim()
@@ -433,6 +463,56 @@ void TestWidgetPlugin::readConfigKeepsOtherEntries()
     QCOMPARE(map.size(), 37);
     QCOMPARE(map.value(QStringLiteral("fontSizeSpinBox")).toInt(), 14);
     QCOMPARE(map.value(QStringLiteral("zzz")), QVariant(1));
+}
+
+void TestWidgetPlugin::largeDocumentReadOnce()
+{
+    // 50 MB of another plug-in's data: starting used to read and scan it for
+    // each of the 37 values, 4 s and 436 MB. Now init reads it twice (the
+    // settings, then the enable flag) and an accepted dialog once; the time
+    // of one read, taken in turn with them, is the measure.
+    const QString blob(50 * 1024 * 1024, QLatin1Char('x'));
+    setDocument(
+        QStringLiteral(R"({"other":{"blob":"%1"},"nimbet":{"fontSizeSpinBox":12}})").arg(blob));
+    QElapsedTimer clock;
+    qint64 oneRead = std::numeric_limits<qint64>::max();
+    const auto timeOneRead = [&] {
+        clock.start();
+        const QVariant value = store->getValue(plugin.get(), QStringLiteral("fontSizeSpinBox"));
+        oneRead = qMin(oneRead, clock.nsecsElapsed());
+        return value;
+    };
+    QCOMPARE(timeOneRead().toInt(), 12);
+
+    clock.start();
+    plugin->init(&dock);
+    const qint64 init = clock.nsecsElapsed();
+    QCOMPARE(timeOneRead().toInt(), 12);
+    Settings map;
+    clock.start();
+    plugin->readConfig(&map);
+    const qint64 readConfig = clock.nsecsElapsed();
+    QCOMPARE(map.value(QStringLiteral("fontSizeSpinBox")).toInt(), 12);
+    map.insert(QStringLiteral("fontSizeSpinBox"), 14);
+    clock.start();
+    plugin->writeConfig(&map);
+    const qint64 writeConfig = clock.nsecsElapsed();
+    QCOMPARE(timeOneRead().toInt(), 14);
+    QVERIFY(dock.calls.filter(QStringLiteral("Value")).isEmpty());
+
+    const QString times = QStringLiteral("one read %1 ms, init %2 ms, readConfig %3 ms, "
+                                         "writeConfig %4 ms")
+                              .arg(oneRead / 1e6, 0, 'f', 1)
+                              .arg(init / 1e6, 0, 'f', 1)
+                              .arg(readConfig / 1e6, 0, 'f', 1)
+                              .arg(writeConfig / 1e6, 0, 'f', 1);
+    qInfo("%s", qPrintable(times));
+    // Some slack over the reads for building the widgets; a write converts
+    // the text a few times on its way into GSettings, but once, not 36 times.
+    QVERIFY2(readConfig < 2 * oneRead, qPrintable(times));
+    QVERIFY2(init < 4 * oneRead + 200000000LL, qPrintable(times));
+    QVERIFY2(writeConfig < 20 * oneRead, qPrintable(times));
+    QVERIFY(document().contains(blob));
 }
 
 QTEST_MAIN(TestWidgetPlugin)

@@ -131,9 +131,13 @@ void TestTooltipText::knownSample_data()
     QTest::newRow("probes on, idle battery") << 1 << QByteArrayList { "FAKE_ENERGY_RATE=0.00" }
                                              << QStringList { QStringLiteral("CPU:  12% 45.5℃") }
             + body + QStringList { QStringLiteral("BAT: 0.00W") };
-    // The probes run only for 1, and nothing has been probed to show.
-    QTest::newRow("other battery setting")
-        << 2 << QByteArrayList() << QStringList { QStringLiteral("CPU:  12% ") } + body;
+    // A stored value beyond the dialog's two entries is taken as its last, on.
+    QTest::newRow("battery setting beyond the list")
+        << 2 << QByteArrayList { "FAKE_CORE0=+45.0" }
+        << QStringList { QStringLiteral("CPU:  12% 45℃") } + body
+            + QStringList { QStringLiteral("BAT: 12.35W") };
+    QTest::newRow("negative battery setting")
+        << -1 << QByteArrayList() << QStringList { QStringLiteral("CPU:  12% ") } + body;
 }
 
 void TestTooltipText::knownSample()
@@ -165,8 +169,9 @@ void TestTooltipText::knownSample()
     QVERIFY(root->write(QStringLiteral("stat"), ProcRoot::stat(110, 1, 1, 988)));
     QVERIFY(root->write(QStringLiteral("net/dev"), ProcRoot::netDev(15 * K * K * K, 1288490189)));
     QMetaObject::invokeMethod(plugin.get(), "refreshInfo", Qt::DirectConnection);
-    // Two ticks, and with the probes on one hand-off for each reading.
-    QCOMPARE(dock.count(QStringLiteral("itemUpdate")), batInfo == 1 ? 4 : 2);
+    // Two ticks, and with the probes on one hand-off for each reading; a
+    // stored value beyond the list is taken as on, one below it as off.
+    QCOMPARE(dock.count(QStringLiteral("itemUpdate")), batInfo >= 1 ? 4 : 2);
 
     auto *tips = qobject_cast<Dock::TipsWidget *>(plugin->itemTipsWidget(QStringLiteral("nimbet")));
     QVERIFY(tips);
