@@ -94,7 +94,10 @@ void CommandProbe::readOutput()
     for (;;) {
         const ssize_t got = ::read(output, buffer + count, static_cast<size_t>(capacity - count));
         if (got < 0) {
-            // The notifier comes back while there is more to read.
+            // Nothing there yet, or a read cut short: the notifier comes back
+            // while there is data or the end to read. A non-blocking read
+            // never waits, so only a host's wrapper around read can make it
+            // fail with EINTR.
             if (errno == EAGAIN || errno == EINTR)
                 return;
             // fgets gives nothing at all after a read error.

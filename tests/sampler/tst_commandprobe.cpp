@@ -7,7 +7,7 @@
 // stalling it, an upper limit on the wait for tools that hang or leave
 // children behind, and nothing left afterwards, neither a process, a zombie
 // nor a descriptor. The child gets none of the host's descriptors and no
-// relative PATH entries, and signals that interrupt the host's calls change
+// relative PATH entries, and signals or reads that fail with EINTR change
 // nothing. This file is built twice, once for each way the runner can start
 // its child (NIMBET_EXPECTED_SPAWN).
 #include "commandprobe.h"
@@ -47,7 +47,34 @@ namespace {
 bool failProcesses = false;
 int spawnCalls = 0;
 int forkCalls = 0;
+// While set, every other read from a non-blocking pipe fails with EINTR. A
+// read that finds nothing waits for nothing, so a signal alone never
+// interrupts the probe's reads; a host whose preloaded library or tracer
+// restarts calls its own way can still make them fail so.
+bool interruptPipeReads = false;
+int interruptedReads = 0;
 } // namespace
+
+extern "C" ssize_t read(int fd, void *buffer, size_t size)
+{
+    using Read = ssize_t (*)(int, void *, size_t);
+    static const Read next = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "read"));
+    if (interruptPipeReads) {
+        static bool interruptThisOne = false;
+        struct stat status;
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (::fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode) && flags >= 0
+            && (flags & O_NONBLOCK)) {
+            interruptThisOne = !interruptThisOne;
+            if (interruptThisOne) {
+                ++interruptedReads;
+                errno = EINTR;
+                return -1;
+            }
+        }
+    }
+    return next(fd, buffer, size);
+}
 
 extern "C" int posix_spawn(pid_t *pid, const char *path, const posix_spawn_file_actions_t *actions,
                            const posix_spawnattr_t *attributes, char *const argv[],
@@ -559,19 +586,25 @@ void TestCommandProbe::alarmStormDuringRuns()
     CommandProbe probe;
     Run run;
     const sig_atomic_t before = alarms;
+    const int interruptedBefore = interruptedReads;
     {
         // Short runs are repeated until the storm has hit them often.
         AlarmStorm storm;
+        interruptPipeReads = true;
         QElapsedTimer clock;
         clock.start();
         do
             run = runCommand(&probe, command, timeoutMs);
         while (clock.elapsed() < 200 && run.outcome == outcome && run.line == line);
+        interruptPipeReads = false;
     }
-    QVERIFY2(alarms - before > 100, QByteArray::number(alarms - before).constData());
     QVERIFY(run.started);
     QCOMPARE(run.outcome, outcome);
     QCOMPARE(run.line, line);
+    QVERIFY2(alarms - before > 100, QByteArray::number(alarms - before).constData());
+    // Every row with output had its reads interrupted.
+    if (outcome == Outcome::Line)
+        QVERIFY(interruptedReads > interruptedBefore);
     checkNothingLeft(descriptors);
 }
 
