@@ -1061,19 +1061,21 @@ void TestMainWidget::tickRedrawsOnlyChanges_data()
     QTest::addColumn<bool>("netChanged");
     QTest::addColumn<bool>("resized");
 
-    QTest::newRow("same figures") << sample(" 17%", 17, " 45%", 45, "1.2K", 1228, "734B", 734)
+    QTest::newRow("same figures") << sample(" 17%", 17, " 45%", 45, "1.2K", 1228, "734.5K", 752128)
                                   << false << false << false;
     QTest::newRow("new CPU figure, same width")
-        << sample(" 18%", 18, " 45%", 45, "1.2K", 1228, "734B", 734) << true << false << false;
+        << sample(" 18%", 18, " 45%", 45, "1.2K", 1228, "734.5K", 752128) << true << false << false;
     QTest::newRow("new rates, same width")
-        << sample(" 17%", 17, " 45%", 45, "1.3K", 1331, "735B", 735) << false << true << false;
+        << sample(" 17%", 17, " 45%", 45, "1.3K", 1331, "735.5K", 753152) << false << true << false;
     QTest::newRow("all new, same widths")
-        << sample(" 99%", 99, " 46%", 46, "9.9K", 10137, "100B", 100) << true << true << false;
+        << sample(" 99%", 99, " 46%", 46, "9.9K", 10137, "100.5K", 102912) << true << true << false;
     QTest::newRow("CPU figure wider")
-        << sample("100.0%", 100, " 45%", 45, "1.2K", 1228, "734B", 734) << true << false << true;
-    // The wider of the two lines sets the width.
+        << sample("100.0%", 100, " 45%", 45, "1.2K", 1228, "734.5K", 752128) << true << false
+        << true;
+    // The wider of the two lines sets the width: the download line is two
+    // characters longer, so that no font makes the upload line the wider.
     QTest::newRow("shorter line changed")
-        << sample(" 17%", 17, " 45%", 45, "0B", 0, "734B", 734) << false << true << false;
+        << sample(" 17%", 17, " 45%", 45, "0B", 0, "734.5K", 752128) << false << true << false;
     QTest::newRow("rate narrower")
         << sample(" 17%", 17, " 45%", 45, "1.2K", 1228, "0B", 0) << false << true << true;
 }
@@ -1086,7 +1088,7 @@ void TestMainWidget::tickRedrawsOnlyChanges()
     QFETCH(bool, resized);
 
     Settings settings = settingsOf(false);
-    const Info first = sample(" 17%", 17, " 45%", 45, "1.2K", 1228, "734B", 734);
+    const Info first = sample(" 17%", 17, " 45%", 45, "1.2K", 1228, "734.5K", 752128);
     QWidget dock;
     auto *dockLayout = new QHBoxLayout(&dock);
     auto *widget = new MainWidget(settings, Dock::Bottom);
