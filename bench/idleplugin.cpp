@@ -6,11 +6,19 @@
 // painted once in one colour, no timer, no tooltip updates. The preview host
 // running it costs what any host costs to sit idle, which
 // scripts/peer-compare.sh subtracts from the preview running Nimbet.
+// With NIMBET_IDLE_TICK_MS set to an interval, the item ticks as a monitor
+// does but shows nothing new: each tick repaints it in the same colour and
+// tells the host through itemUpdate, and writes "tick N" to standard error
+// so that a script can tell it ticked. That host costs what any plug-in's
+// ticks cost the host, whatever the plug-in itself does.
 #include "pluginsiteminterface.h"
 
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
+
+#include <cstdio>
 
 namespace {
 
@@ -50,6 +58,20 @@ public:
         // three charts), so that the strips match.
         item->setFixedSize(110, 28);
         m_proxyInter->itemAdded(this, pluginName());
+        bool ok = false;
+        const int interval = qEnvironmentVariableIntValue("NIMBET_IDLE_TICK_MS", &ok);
+        if (ok && interval > 0) {
+            auto *timer = new QTimer(this);
+            connect(timer, &QTimer::timeout, this, [this] {
+                if (!item)
+                    return;
+                item->update();
+                m_proxyInter->itemUpdate(this, pluginName());
+                fprintf(stderr, "tick %lld\n", ++ticks);
+                fflush(stderr);
+            });
+            timer->start(interval);
+        }
     }
 
     QWidget *itemWidget(const QString &key) override
@@ -69,6 +91,7 @@ public:
 
 private:
     QPointer<QWidget> item;
+    long long ticks = 0;
 };
 
 #include "idleplugin.moc"

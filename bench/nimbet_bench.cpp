@@ -119,7 +119,7 @@ const Scenario scenarios[] = {
       "tick, text mode",
       R"({"nimbet":{"chartModeCheckBox":0}})",
       { 2, 0, false },
-      0.9 },
+      0.75 },
     { "ChartModeWithRepaint",
       "tick, chart mode, 3 charts",
       R"({"nimbet":{"chartModeCheckBox":1,"cpuChartCheckBox":1,"memChartCheckBox":1,)"

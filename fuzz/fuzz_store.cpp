@@ -86,6 +86,19 @@ bool lex(const QByteArray &text, QVector<Token> *tokens)
     return true;
 }
 
+// UTF-8 bytes as a name holds them: QString::fromUtf8 drops a byte order mark
+// in front, which is a character of the name to a JSON reader.
+QString utf8(const QByteArray &bytes)
+{
+    QString out;
+    int i = 0;
+    while (bytes.mid(i, 3) == "\xEF\xBB\xBF") {
+        out += QChar(0xFEFF);
+        i += 3;
+    }
+    return out + QString::fromUtf8(bytes.mid(i));
+}
+
 // A string token's text, escapes resolved into UTF-16 units.
 QString decode(const QByteArray &raw)
 {
@@ -95,7 +108,7 @@ QString decode(const QByteArray &raw)
     for (int i = 0; i < body.size(); ++i) {
         if (body.at(i) != '\\')
             continue;
-        out += QString::fromUtf8(body.mid(run, i - run));
+        out += utf8(body.mid(run, i - run));
         const char e = i + 1 < body.size() ? body.at(i + 1) : '\0';
         static const QByteArray from("bfnrt"), to("\b\f\n\r\t");
         if (e == 'u') {
@@ -107,7 +120,7 @@ QString decode(const QByteArray &raw)
         }
         run = i + 1;
     }
-    return out + QString::fromUtf8(body.mid(run));
+    return out + utf8(body.mid(run));
 }
 
 struct TopMember

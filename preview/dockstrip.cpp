@@ -5,6 +5,7 @@
 #include "dockstrip.h"
 
 #include "itemslot.h"
+#include "striphandle.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -16,16 +17,15 @@
 DockStrip::DockStrip(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , box(new QBoxLayout(QBoxLayout::LeftToRight, this))
-    , handle(new QWidget(this))
+    , handle(new StripHandle(this))
 {
     setObjectName(QStringLiteral("dock-strip"));
     setWindowTitle(QStringLiteral("Nimbet preview"));
     box->setSizeConstraint(QLayout::SetNoConstraint);
     box->setSpacing(endPadding);
-    // The handle only reserves room; the strip paints it and takes its clicks.
-    handle->setObjectName(QStringLiteral("handle"));
-    handle->setAttribute(Qt::WA_TransparentForMouseEvents);
     box->addWidget(handle);
+    connect(handle, &StripHandle::menuRequested, this,
+            [this] { emit hostMenuRequested(handle->mapToGlobal(handle->rect().center())); });
     relayout();
 }
 
@@ -41,10 +41,10 @@ void DockStrip::setThickness(int pixels)
     relayout();
 }
 
-void DockStrip::setColours(const QColor &background, const QColor &handle)
+void DockStrip::setColours(const QColor &background, const QColor &dots)
 {
     backgroundColour = background;
-    handleColour = handle;
+    handle->setColour(dots);
     update();
 }
 
@@ -105,6 +105,7 @@ void DockStrip::relayout()
     else
         box->setContentsMargins(0, endPadding, 0, endPadding);
     handle->setFixedSize(horizontal ? QSize(handleLength, across) : QSize(across, handleLength));
+    handle->setHorizontal(horizontal);
 
     // Each slot first takes its item's new hint; only then does the strip's
     // layout ask the slots for theirs. (Asked the other way round, the strip
@@ -126,8 +127,8 @@ void DockStrip::relayout()
             slot->placeItem();
     }
     move(placement(availableGeometry(), edge, size).topLeft());
-    // The handle's dots move with the edge; a resized window is repainted
-    // whole by Qt anyway, and moved slots repaint themselves.
+    // A new edge or size draws the strip again whole; between those, moved
+    // slots and the handle repaint themselves.
     if (resized || laidOutEdge != edge)
         update();
     laidOutEdge = edge;
@@ -180,18 +181,6 @@ void DockStrip::paintEvent(QPaintEvent *event)
     Q_UNUSED(event);
     QPainter painter(this);
     painter.fillRect(rect(), backgroundColour);
-
-    // Three dots across the handle.
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(handleColour);
-    const QRect area = handleRect();
-    const bool horizontal = Dock::isHorizontal(edge);
-    const QPointF centre = QRectF(area).center();
-    for (int step = -1; step <= 1; ++step) {
-        const QPointF offset = horizontal ? QPointF(0, step * 6) : QPointF(step * 6, 0);
-        painter.drawEllipse(centre + offset, 1.5, 1.5);
-    }
 }
 
 void DockStrip::contextMenuEvent(QContextMenuEvent *event)

@@ -3,8 +3,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The dock-like window: a strip along one screen edge holding the items, with
-// a handle at its end that opens the host menu when clicked and moves the
-// strip to another edge when dragged there.
+// a handle at its end that opens the host menu when clicked (or from the
+// keyboard, see StripHandle) and moves the strip to another edge when dragged
+// there.
 #ifndef DOCKSTRIP_H
 #define DOCKSTRIP_H
 
@@ -17,6 +18,7 @@
 
 class QBoxLayout;
 class ItemSlot;
+class StripHandle;
 
 class DockStrip : public QWidget
 {
@@ -33,7 +35,7 @@ public:
     void setPosition(Dock::Position position);
     int thickness() const { return across; }
     void setThickness(int pixels);
-    void setColours(const QColor &background, const QColor &handle);
+    void setColours(const QColor &background, const QColor &dots);
     QColor background() const { return backgroundColour; }
 
     // The slot for an item key, made on first use, in the order of first use.
@@ -41,6 +43,7 @@ public:
     ItemSlot *findSlot(const QString &key) const;
     QList<ItemSlot *> itemSlotList() const { return itemSlots; }
     QRect handleRect() const;
+    StripHandle *handleButton() const { return handle; }
 
     // Sizes the strip to its visible items and puts it at its edge of the
     // screen, centred along it.
@@ -71,9 +74,8 @@ private:
     Dock::Position edge = Dock::Bottom;
     int across = 40;
     QColor backgroundColour;
-    QColor handleColour;
     QBoxLayout *box;
-    QWidget *handle;
+    StripHandle *handle;
     QList<ItemSlot *> itemSlots;
     Dock::Position laidOutEdge = Dock::Bottom;
     bool layingOut = false;

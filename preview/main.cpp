@@ -3,10 +3,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // nimbet-preview: runs the Nimbet dock plug-in without a Deepin dock.
+#include "displaycheck.h"
+#include "pluginsettings.h"
 #include "pluginsiteminterface.h"
 #include "previewhost.h"
 #include "previewoptions.h"
 #include "screenshotjob.h"
+#include "settingbounds.h"
 #include "tracerecorder.h"
 #include "tracereplay.h"
 
@@ -14,9 +17,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QProcessEnvironment>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -25,38 +30,51 @@ void note(const QString &text)
     std::fprintf(stderr, "nimbet-preview: %s\n", qPrintable(text));
 }
 
-bool asksForHelp(int argc, char **argv)
+QStringList argumentList(int argc, char **argv)
 {
-    for (int index = 1; index < argc; ++index) {
-        const QByteArray argument(argv[index]);
-        if (argument == "-h" || argument == "--help" || argument == "-help"
-            || argument == "--version")
-            return true;
-    }
-    return false;
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments << QString::fromLocal8Bit(argv[index]);
+    return arguments;
 }
 
 // QGuiApplication has a -plugin option of its own (generic input plug-ins) and
 // takes it, in either spelling, out of the arguments; so ours is taken out
-// first, and handed back to the parser after Qt saw the rest.
-QStringList takePluginOption(int *argc, char **argv)
+// before Qt sees them.
+void takePluginOption(int *argc, char **argv)
 {
-    QStringList taken;
     int kept = 1;
     for (int index = 1; index < *argc; ++index) {
         const QByteArray argument(argv[index]);
-        if ((argument == "--plugin" || argument == "-plugin") && index + 1 < *argc) {
-            taken << QStringLiteral("--plugin") << QString::fromLocal8Bit(argv[++index]);
-        } else if (argument.startsWith("--plugin=") || argument.startsWith("-plugin=")) {
-            taken << QStringLiteral("--plugin")
-                  << QString::fromLocal8Bit(argument.mid(argument.indexOf('=') + 1));
-        } else {
+        if ((argument == "--plugin" || argument == "-plugin") && index + 1 < *argc)
+            ++index;
+        else if (!argument.startsWith("--plugin=") && !argument.startsWith("-plugin="))
             argv[kept++] = argv[index];
-        }
     }
     *argc = kept;
     argv[kept] = nullptr;
-    return taken;
+}
+
+QtMessageHandler qtHandler = nullptr;
+bool guiStarting = false;
+bool offscreen = false;
+
+void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    // A platform Qt cannot start ends in qFatal, which aborts; the display
+    // check found none missing, so say what Qt said and end as any failed
+    // run does.
+    if (type == QtFatalMsg && guiStarting) {
+        note(QStringLiteral("cannot start the GUI: %1").arg(text));
+        std::_Exit(1);
+    }
+    // The offscreen platform has no window manager and says so for every
+    // window the strip and the tooltip place or raise; nothing is missing
+    // from what the preview draws there.
+    if (offscreen && type == QtWarningMsg
+        && text.startsWith(QLatin1String("This plugin does not support ")))
+        return;
+    qtHandler(type, context, text);
 }
 
 } // namespace
@@ -70,22 +88,18 @@ int main(int argc, char **argv)
 
     QCoreApplication::setApplicationName(QStringLiteral("nimbet-preview"));
     QCoreApplication::setApplicationVersion(QStringLiteral(NIMBET_VERSION));
+    // Everything is checked before the GUI exists, so that a mistake is told
+    // without a display.
+    const QStringList arguments = argumentList(argc, argv);
     PreviewOptions options;
     QString message;
-    if (asksForHelp(argc, argv)) {
-        // Answered without a display.
+    switch (PreviewOptions::parse(arguments, &options, &message)) {
+    case PreviewOptions::Outcome::Help: {
+        // The help names the program as it was called.
         QCoreApplication probe(argc, argv);
-        if (PreviewOptions::parse(QCoreApplication::arguments(), &options, &message)
-            != PreviewOptions::Outcome::Error) {
-            std::fprintf(stdout, "%s\n", qPrintable(message));
-            return 0;
-        }
+        std::fprintf(stdout, "%s", qPrintable(PreviewOptions::helpText(options.helpWithQtOptions)));
+        return 0;
     }
-
-    const QStringList pluginOption = takePluginOption(&argc, argv);
-    QApplication app(argc, argv);
-    switch (PreviewOptions::parse(QApplication::arguments() + pluginOption, &options, &message)) {
-    case PreviewOptions::Outcome::Help:
     case PreviewOptions::Outcome::Version:
         std::fprintf(stdout, "%s\n", qPrintable(message));
         return 0;
@@ -96,16 +110,48 @@ int main(int argc, char **argv)
         break;
     }
 
-    const QString storeFile = options.storePath.isEmpty()
-        ? PluginStore::defaultFileName()
-        : QFileInfo(options.storePath).absoluteFilePath();
+    const QString noDisplay
+        = DisplayCheck::problem(arguments, QProcessEnvironment::systemEnvironment());
+    if (!noDisplay.isEmpty()) {
+        // A picture needs no screen: drawn offscreen it is the same.
+        if (!options.takesScreenshot() || options.platformGiven) {
+            note(QStringLiteral("there is no display to show the strip on (%1). Run it in a "
+                                "desktop session, or give --screenshot FILE to draw it into a "
+                                "picture without one; scripts/run.sh makes pictures in a virtual "
+                                "X server.")
+                     .arg(noDisplay));
+            return 1;
+        }
+        note(QStringLiteral("no display (%1): drawing the screenshot offscreen").arg(noDisplay));
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
+    takePluginOption(&argc, argv);
+    qtHandler = qInstallMessageHandler(handleMessage);
+    guiStarting = true;
+    QApplication app(argc, argv);
+    guiStarting = false;
+    offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+
+    const bool defaultStore = options.storePath.isEmpty();
+    const QString storeFile = defaultStore ? PluginStore::defaultFileName()
+                                           : QFileInfo(options.storePath).absoluteFilePath();
     if (PreviewHost::detachDockSettings())
         note(QStringLiteral("the dock's GSettings schema is installed; its plug-in settings are "
                             "kept in memory for this run and left empty, so the plug-in uses "
                             "the store %1")
                  .arg(QDir::toNativeSeparators(storeFile)));
 
-    PreviewHost host(storeFile);
+    PreviewHost host(storeFile, defaultStore ? PluginStore::earlierDefaultFileName() : QString());
+    if (!host.store().error().isEmpty()) {
+        note(host.store().error() + QStringLiteral("; mend it, move it away, or give --store"));
+        return 1;
+    }
+    if (!host.store().carriedOverFrom().isEmpty())
+        note(QStringLiteral("carried the values of %1, the store of an earlier version, over "
+                            "into %2")
+                 .arg(QDir::toNativeSeparators(host.store().carriedOverFrom()),
+                      QDir::toNativeSeparators(storeFile)));
     const QString pluginFile = options.pluginPath.isEmpty()
         ? PreviewOptions::defaultPluginPath(QApplication::applicationDirPath())
         : options.pluginPath;
@@ -125,26 +171,38 @@ int main(int argc, char **argv)
 
     host.setDockSize(options.dockSize);
     // Given on the command line: for this run only, the kept choice stays.
-    host.setTheme(options.themeGiven ? options.theme : host.storedTheme(options.theme));
-    const QString name = host.plugin()->pluginName();
-    for (const auto &preset : qAsConst(options.presets))
-        host.store().save(name, preset.first, preset.second);
+    host.setTheme(options.themeGiven ? options.theme
+                                     : host.storedTheme(PreviewHost::defaultTheme()));
+    QVariantMap runValues = options.presets;
     TraceReplay replay(options.replayPath);
     if (options.replays()) {
         if (!replay.load(&error) || !replay.attach(&host, &error)) {
             note(error);
             return 1;
         }
+        // Rates are right only at the interval the recording was made at.
+        const int recorded = replay.interval();
+        const QVariant given = options.presets.value(PluginSettings::intervalKey);
+        QString interval;
+        SettingBounds::Range range;
+        if (recorded > 0 && !given.isValid()
+            && SettingBounds::numberRange(PluginSettings::intervalKey, &range)) {
+            runValues.insert(PluginSettings::intervalKey,
+                             qBound(range.minimum, recorded, range.maximum));
+            interval = QStringLiteral(", one tick every %1 ms as recorded").arg(recorded);
+        } else if (recorded > 0 && given.toInt() != recorded) {
+            interval = QStringLiteral(", recorded at one tick every %1 ms: rates at --set %2=%3 "
+                                      "are off by that ratio")
+                           .arg(recorded)
+                           .arg(PluginSettings::intervalKey)
+                           .arg(given.toInt());
+        }
         if (!options.takesScreenshot())
             note(QStringLiteral("replaying %1 snapshots from %2%3")
                      .arg(replay.size())
-                     .arg(QDir::toNativeSeparators(options.replayPath),
-                          replay.interval() > 0
-                              ? QStringLiteral(", recorded at one tick every %1 ms (rates are "
-                                               "right at that update interval)")
-                                    .arg(replay.interval())
-                              : QString()));
+                     .arg(QDir::toNativeSeparators(options.replayPath), interval));
     }
+    host.setRunValues(runValues);
     TraceRecorder recorder(options.recordPath);
     if (options.records()) {
         if (!recorder.begin(&error)) {

@@ -11,10 +11,13 @@
 #include "previewoptions.h"
 #include "tooltippopup.h"
 
+#include <DPlatformTheme>
+
 #include <QActionGroup>
 #include <QApplication>
 #include <QFileInfo>
 #include <QGSettings>
+#include <QJsonValue>
 #include <QMenu>
 #include <QPainter>
 #include <QPluginLoader>
@@ -27,13 +30,23 @@ const QByteArray dockSchema = QByteArrayLiteral("com.deepin.dde.dock");
 const QString dockSettingsKey = QStringLiteral("pluginSettings");
 const QString positionKey = QStringLiteral("position");
 const QString themeKey = QStringLiteral("theme");
+// Every widget's class palette: see applyTheme.
+const char *const widgetClass = "QWidget";
+
+// Whether DTK's platform theme is loaded, which hands the palette of the
+// type DTK was set to on to Qt's widgets. Elsewhere DTK keeps its palette
+// to itself.
+bool dtkThemesWidgets()
+{
+    return DGuiApplicationHelper::testAttribute(DGuiApplicationHelper::IsDeepinPlatformTheme);
+}
 } // namespace
 
 const QString PreviewHost::ownGroup = QStringLiteral("nimbet-preview");
 
-PreviewHost::PreviewHost(const QString &storeFile, QObject *parent)
+PreviewHost::PreviewHost(const QString &storeFile, const QString &earlierStoreFile, QObject *parent)
     : QObject(parent)
-    , pluginStore(storeFile)
+    , pluginStore(storeFile, earlierStoreFile)
     , dockStrip(std::make_unique<DockStrip>())
     , popup(std::make_unique<TooltipPopup>())
     , startPalette(QApplication::palette())
@@ -61,8 +74,8 @@ PreviewHost::~PreviewHost()
     delete pluginObject.data();
     pluginItem = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (QApplication::palette() != startPalette)
-        QApplication::setPalette(startPalette);
+    if (!dtkThemesWidgets() && QApplication::palette(widgetClass) != startPalette)
+        QApplication::setPalette(startPalette, widgetClass);
 }
 
 bool PreviewHost::load(const QString &file, QString *error)
@@ -157,18 +170,30 @@ DGuiApplicationHelper::ColorType PreviewHost::storedTheme(DGuiApplicationHelper:
     return type;
 }
 
+DGuiApplicationHelper::ColorType PreviewHost::defaultTheme()
+{
+    const Dtk::Gui::DPlatformTheme *theme = DGuiApplicationHelper::instance()->systemTheme();
+    return theme && theme->isValid() && !theme->themeName().isEmpty()
+        ? DGuiApplicationHelper::UnknownType
+        : DGuiApplicationHelper::DarkType;
+}
+
 void PreviewHost::applyTheme()
 {
     DGuiApplicationHelper *helper = DGuiApplicationHelper::instance();
-    // The preview's menus and the plug-in's dialogs take the application's
-    // palette, which outside a Deepin desktop DTK leaves as it is: give them
-    // the chosen type's own, as that desktop does, or the one Qt started with
-    // when following the system.
-    const QPalette palette = helper->paletteType() == DGuiApplicationHelper::UnknownType
-        ? startPalette
-        : QPalette(DGuiApplicationHelper::standardPalette(helper->paletteType()));
-    if (QApplication::palette() != palette)
-        QApplication::setPalette(palette);
+    // The preview's menus and the plug-in's dialogs take their palette from
+    // the application. Outside a Deepin desktop DTK's palette type never
+    // reaches them, and DTK warns about any application palette it did not
+    // set itself; the palette given to every widget class is left to Qt, so
+    // that is where the chosen type's own goes (or, following the system,
+    // the one Qt started with).
+    if (!dtkThemesWidgets()) {
+        const QPalette palette = helper->paletteType() == DGuiApplicationHelper::UnknownType
+            ? startPalette
+            : QPalette(DGuiApplicationHelper::standardPalette(helper->paletteType()));
+        if (QApplication::palette(widgetClass) != palette)
+            QApplication::setPalette(palette, widgetClass);
+    }
     const Colours colours = coloursFor(helper->themeType());
     dockStrip->setColours(colours.background, colours.handle);
     popup->setColours(colours.tipBackground, colours.tipBorder, colours.tipText);
@@ -292,8 +317,28 @@ std::unique_ptr<QMenu> PreviewHost::createHostMenu()
 {
     auto menu = std::make_unique<QMenu>();
     if (pluginItem) {
-        QAction *title = menu->addAction(pluginItem->pluginDisplayName());
-        title->setEnabled(false);
+        // The items' own menus, also here: a keyboard reaches the handle, and
+        // through it the plug-in's settings, but not the items themselves.
+        const QList<ItemSlot *> itemSlots = dockStrip->itemSlotList();
+        for (const ItemSlot *slot : itemSlots) {
+            if (!isItemShown(slot->key()))
+                continue;
+            std::unique_ptr<QMenu> items = createItemMenu(slot->key());
+            if (!items)
+                continue;
+            items->setTitle(itemSlots.size() > 1 ? QStringLiteral("%1: %2").arg(
+                                pluginItem->pluginDisplayName(), slot->key())
+                                                 : pluginItem->pluginDisplayName());
+            items->setObjectName(QStringLiteral("item-menu-") + slot->key());
+            QMenu *owned = items.release();
+            owned->setParent(menu.get(), owned->windowFlags());
+            menu->addMenu(owned);
+        }
+        if (menu->isEmpty()) {
+            QAction *title = menu->addAction(pluginItem->pluginDisplayName());
+            title->setEnabled(false);
+        }
+        menu->addSeparator();
     }
 
     QMenu *positions = menu->addMenu(QStringLiteral("Position"));
@@ -476,12 +521,24 @@ void PreviewHost::requestSetAppletVisible(PluginsItemInterface *const itemInter,
 void PreviewHost::saveValue(PluginsItemInterface *const itemInter, const QString &key,
                             const QVariant &value)
 {
+    const auto run = runValues.find(key);
+    if (run != runValues.end()) {
+        // The settings dialog writes every setting back when it is accepted:
+        // the value this run was given stays out of the store, a new one
+        // the user chose goes in.
+        if (QJsonValue::fromVariant(run.value()) == QJsonValue::fromVariant(value))
+            return;
+        runValues.erase(run);
+    }
     pluginStore.save(itemInter->pluginName(), key, value);
 }
 
 const QVariant PreviewHost::getValue(PluginsItemInterface *const itemInter, const QString &key,
                                      const QVariant &fallback)
 {
+    const auto run = runValues.constFind(key);
+    if (run != runValues.constEnd())
+        return run.value();
     return pluginStore.value(itemInter->pluginName(), key, fallback);
 }
 

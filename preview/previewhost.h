@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QTimer>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -61,7 +62,10 @@ public:
 
     static constexpr int hoverDelayMs = 300;
 
-    explicit PreviewHost(const QString &storeFile, QObject *parent = nullptr);
+    // earlierStoreFile: an INI store of an earlier version, carried over when
+    // storeFile does not exist yet (see PluginStore).
+    explicit PreviewHost(const QString &storeFile, const QString &earlierStoreFile = QString(),
+                         QObject *parent = nullptr);
     ~PreviewHost() override;
 
     // Loads the module, checks its metadata as the dock does and takes its
@@ -73,6 +77,13 @@ public:
 
     PluginStore &store() { return pluginStore; }
 
+    // Values the plug-in reads this run in place of its stored ones (--set,
+    // a replay's interval); they are never written to the store. When the
+    // plug-in saves another value for such a key (the user changed it in
+    // its settings dialog), that one is stored and read from then on.
+    void setRunValues(const QVariantMap &values) { runValues = values; }
+    QVariantMap runValuesLeft() const { return runValues; }
+
     // Points the plug-in's sampler at another folder laid out like /proc;
     // false when the plug-in has no such seam.
     bool setProcRoot(const QString &root);
@@ -83,6 +94,11 @@ public:
     void setTheme(Dtk::Gui::DGuiApplicationHelper::ColorType type);
     void chooseTheme(Dtk::Gui::DGuiApplicationHelper::ColorType type);
     static Colours coloursFor(Dtk::Gui::DGuiApplicationHelper::ColorType type);
+    // The theme of a run that neither the command line nor the store names
+    // one for: the desktop's where it says which it uses (through DTK's
+    // platform theme, as on Deepin), else dark, as the dock starts, which
+    // the plug-in's default white text is made for.
+    static Dtk::Gui::DGuiApplicationHelper::ColorType defaultTheme();
 
     // Publishes the position, initialises the plug-in and shows the strip.
     void start(Dock::Position position);
@@ -149,6 +165,7 @@ private:
     PluginsItemInterface *pluginItem = nullptr;
     QPointer<QObject> pluginObject;
     PluginStore pluginStore;
+    QVariantMap runValues;
     std::unique_ptr<DockStrip> dockStrip;
     std::unique_ptr<TooltipPopup> popup;
     QPalette startPalette;

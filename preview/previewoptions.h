@@ -10,19 +10,23 @@
 
 #include <DGuiApplicationHelper>
 
-#include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 class PreviewOptions
 {
 public:
     enum class Outcome { Run, Help, Version, Error };
 
-    // Reads the arguments (the first one is the program). On Help and Version
-    // *message holds the text to print; on Error the reason.
+    // Reads the arguments (the first one is the program), Qt's own options
+    // among them, with no application object yet: a mistake is found before
+    // anything needs a display. On Version *message holds the text to print;
+    // on Error the reason. On Help, helpText() gives the text.
     static Outcome parse(const QStringList &arguments, PreviewOptions *options, QString *message);
+    // The text --help prints, or with withQtOptions the one of --help-all.
+    // Needs an application object, whose arguments name the program.
+    static QString helpText(bool withQtOptions);
 
     // Where to look for the plug-in when --plugin is not given, best first: the
     // one built beside this program, the one installed with it, and the one in
@@ -45,8 +49,13 @@ public:
     // what it kept from the last run.
     bool positionGiven = false;
     bool themeGiven = false;
+    // Whether -platform was given: the user chose where to draw.
+    bool platformGiven = false;
+    bool helpWithQtOptions = false;
     QString storePath;
-    QList<QPair<QString, QString>> presets;
+    // From --set, as the settings dialog would store them: the plug-in reads
+    // them this run instead of its stored values.
+    QVariantMap presets;
     bool switchState = false;
 
     QString screenshotPath;

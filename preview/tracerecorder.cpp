@@ -23,8 +23,19 @@ bool TraceRecorder::begin(QString *error)
         return false;
     }
     if (!ProcTrace::snapshots(dir).isEmpty()) {
-        *error = QStringLiteral("%1 already holds a recording; record into an empty folder")
+        *error = QStringLiteral("%1 already holds a recording; record into a new or empty folder")
                      .arg(QDir::toNativeSeparators(dir));
+        return false;
+    }
+    // A replay takes every numbered folder for a snapshot, and a bug report
+    // made of the folder would carry whatever else is in it.
+    const QStringList others = QDir(dir).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    if (!others.isEmpty()) {
+        *error
+            = QStringLiteral("%1 holds other files (%2%3); record into a new or empty folder")
+                  .arg(QDir::toNativeSeparators(dir), others.mid(0, 3).join(QStringLiteral(", ")),
+                       others.size() > 3 ? QStringLiteral(", ...") : QString());
         return false;
     }
     taken = 0;
@@ -52,7 +63,7 @@ bool TraceRecorder::takeSnapshot(QString *error)
     return true;
 }
 
-int TraceRecorder::meanSpacing() const
+int TraceRecorder::spacingOf(const QList<qint64> &stamps)
 {
     if (stamps.size() < 2)
         return 0;

@@ -25,7 +25,7 @@ public:
                            QObject *parent = nullptr);
 
     // Makes the folder; refuses one that already holds a recording, which a
-    // second one would mix with.
+    // second one would mix with, or anything else.
     bool begin(QString *error);
     // Takes a snapshot after each of the host's item updates.
     void attach(PreviewHost *host);
@@ -35,7 +35,11 @@ public:
 
     int count() const { return taken; }
     QString folder() const { return dir; }
-    int meanSpacing() const;
+    int meanSpacing() const { return spacingOf(stamps); }
+    // The interval a recording notes for snapshots taken at these times (in
+    // ms, in order): their mean spacing to the nearest 10 ms; 0 for fewer
+    // than two.
+    static int spacingOf(const QList<qint64> &stamps);
 
 signals:
     void failed(const QString &message);

@@ -8,7 +8,8 @@
 # nimbet-dde-dock6 (for the deepin 23 dock, dde-dock 6.0): each holds one
 # plug-in module, where the docks load plug-ins from, whose metadata declares
 # the api its dock accepts, and the preview host on the path; each names its
-# libraries; apt could install each here, picks the one that fits a dock of
+# libraries; each ships the preview's manual and desktop entry, lintian has
+# nothing to say about it; apt could install each here, picks the one that fits a dock of
 # either version, and never both.
 #   scripts/check-package.sh NIMBET.deb NIMBET-DDE-DOCK6.deb
 set -euo pipefail
@@ -57,7 +58,8 @@ for deb in "$@"; do
     deb_of[$name]=$(realpath "$deb")
 
     contents=$(dpkg-deb -c "$deb")
-    for file in ./usr/lib/dde-dock/plugins/libnimbet.so ./usr/bin/nimbet-preview; do
+    for file in ./usr/lib/dde-dock/plugins/libnimbet.so ./usr/bin/nimbet-preview \
+        ./usr/share/man/man1/nimbet-preview.1.gz ./usr/share/applications/nimbet-preview.desktop; do
         grep -Eq "^-[rwx-]{9} .* $file\$" <<<"$contents" || fail "$name: $file is not in the package"
     done
     # One module: a second one would be a second item, or a refusal.
@@ -80,10 +82,28 @@ for deb in "$@"; do
     [ "$metadata" = "com.deepin.dock.PluginsItemInterface $api" ] ||
         fail "$name: the module's interface and api are \"$metadata\", not those for api $api"
 
+    desktop-file-validate "$unpacked/usr/share/applications/nimbet-preview.desktop" ||
+        fail "$name: the desktop entry is not valid"
+    # The manual is the preview's own and renders without a complaint.
+    manual=$(zcat "$unpacked/usr/share/man/man1/nimbet-preview.1.gz")
+    grep -q '^\.TH NIMBET\\-PREVIEW 1' <<<"$manual" || fail "$name: the manual is not nimbet-preview(1)"
+    troff_warnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z <<<"$manual" 2>&1)
+    [ -z "$troff_warnings" ] || fail "$name: the manual does not render cleanly: $troff_warnings"
+
+    # An error or a warning of lintian, overridden or not, is a failure; its
+    # informational and pedantic notes are shown.
+    lintian_report=$(lintian --pedantic --display-info --show-overrides --tag-display-limit 0 \
+        "$deb" 2>&1) || true
+    remarks=$(grep -E '^(E|W|O): ' <<<"$lintian_report" || true)
+    [ -z "$remarks" ] || fail "$name: lintian says:
+$remarks"
+    notes=$(grep -E '^[IPXC]: ' <<<"$lintian_report" || true)
+    [ -z "$notes" ] || printf 'check-package: %s: lintian notes:\n%s\n' "$name" "$notes"
+
     # The packaged preview, unpacked elsewhere, finds the plug-in packaged
     # with it and runs it.
     report=$(QT_QPA_PLATFORM=offscreen "$unpacked/usr/bin/nimbet-preview" \
-        --store "$unpacked/dock.conf" --screenshot "$unpacked/strip.png" --delay 0 2>&1) ||
+        --store "$unpacked/dock.json" --screenshot "$unpacked/strip.png" --delay 0 2>&1) ||
         fail "$name: the packaged nimbet-preview does not run: $report"
     grep -qx "plugin $module" <<<"$report" ||
         fail "$name: the packaged nimbet-preview did not load the packaged plug-in: $report"

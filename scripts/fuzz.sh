@@ -26,9 +26,10 @@ for seeds in "$root"/fuzz/corpus/*/; do
     found=$build_dir/fuzz/found/$target
     mkdir -p "$found"
     # The targets that start the whole plug-in keep Qt's and the platform's
-    # process-lifetime allocations; the store's must leak nothing per input.
+    # process-lifetime allocations; the store's and the scanner's must leak
+    # nothing per input.
     leaks=0
-    [ "$target" = fuzz_store ] && leaks=1
+    case "$target" in fuzz_store | fuzz_jsonscan) leaks=1 ;; esac
     export ASAN_OPTIONS=detect_leaks=$leaks
     echo "== $target: ${seconds}s"
     # The sampler reports each unreadable file on standard error, as it does in

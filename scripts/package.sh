@@ -15,7 +15,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=${NIMBET_PACKAGE_DIR:-$root/build-deb}
 
 NIMBET_PACKAGES_ONLY=1 \
-NIMBET_EXTRA_PACKAGES="build-essential debhelper dpkg-dev ${NIMBET_EXTRA_PACKAGES:-}" \
+NIMBET_EXTRA_PACKAGES="build-essential debhelper dpkg-dev lintian desktop-file-utils groff-base ${NIMBET_EXTRA_PACKAGES:-}" \
     "$root/scripts/setup.sh"
 
 version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)

@@ -9,7 +9,8 @@
 # its menu, click the dots at the end of the strip for the host's menu).
 # Arguments go to nimbet-preview (see --help).
 # Without a display it writes screenshots of text mode, chart mode and the
-# tooltip instead, made in a virtual X server, and prints their paths.
+# tooltip instead, made in a virtual X server, prints their paths and says
+# whose figures they show.
 #   NIMBET_BUILD_DIR   build folder (default: build)
 #   NIMBET_HEADLESS=1  make the screenshots even when there is a display
 set -euo pipefail
@@ -25,4 +26,11 @@ if [ "${NIMBET_HEADLESS:-}" != 1 ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND
 fi
 
 echo "No display: making screenshots in a virtual X server instead."
-NIMBET_SKIP_SETUP=1 exec "$root/scripts/screenshots.sh" "$build_dir/screenshots" "$@"
+NIMBET_SKIP_SETUP=1 "$root/scripts/screenshots.sh" "$build_dir/screenshots" "$@"
+trace=${NIMBET_SCREENSHOT_TRACE:-$root/docs/trace}
+if [ "$trace" = live ]; then
+    echo "The pictures show this machine's own figures."
+else
+    echo "The pictures replay the recording in ${trace#"$root"/}, not this machine's figures;" \
+        "NIMBET_SCREENSHOT_TRACE=live scripts/run.sh takes this machine's own."
+fi

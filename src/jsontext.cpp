@@ -4,13 +4,23 @@
 
 #include "jsontext.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace JsonText {
 
 namespace {
+
+// Qt's parser refuses a text with more containers open at once, the outermost
+// object counted.
+constexpr int nestingLimit = 1024;
 
 bool isSpace(char c)
 {
@@ -31,6 +41,16 @@ int hexValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+void appendCode(QString *decoded, uint code)
+{
+    if (QChar::requiresSurrogates(code)) {
+        decoded->append(QChar(QChar::highSurrogate(code)));
+        decoded->append(QChar(QChar::lowSurrogate(code)));
+    } else {
+        decoded->append(QChar(ushort(code)));
+    }
 }
 
 class Scanner
@@ -61,19 +81,30 @@ public:
 
     void skipByteOrderMark()
     {
-        if (end - p >= 3 && p[0] == '\xEF' && p[1] == '\xBB' && p[2] == '\xBF')
+        // Qt looks for the mark only in a text longer than the mark; a text
+        // of the mark alone is no object either way.
+        if (end - p > 3 && p[0] == '\xEF' && p[1] == '\xBB' && p[2] == '\xBF')
             p += 3;
     }
 
     // A string at the current quote; decodes it into `decoded` when given.
+    // Qt takes raw control characters, and a backslash before any character
+    // but "u" stands for that character.
     bool string(QString *decoded)
     {
         if (!take('"'))
             return false;
         const char *run = p; // raw bytes not yet decoded
         auto flush = [&](const char *upTo) {
-            if (decoded)
-                decoded->append(QString::fromUtf8(run, int(upTo - run)));
+            if (!decoded)
+                return;
+            // QString::fromUtf8 drops a byte order mark in front; Qt's parser
+            // keeps it in the name it compares, if not in the one it lists.
+            while (upTo - run >= 3 && run[0] == '\xEF' && run[1] == '\xBB' && run[2] == '\xBF') {
+                decoded->append(QChar(0xFEFF));
+                run += 3;
+            }
+            decoded->append(QString::fromUtf8(run, int(upTo - run)));
         };
         while (p != end) {
             const unsigned char c = static_cast<unsigned char>(*p);
@@ -82,8 +113,6 @@ public:
                 ++p;
                 return true;
             }
-            if (c < 0x20)
-                return false; // control characters must be escaped
             if (c >= 0x80) {
                 if (!utf8Character())
                     return false;
@@ -96,49 +125,46 @@ public:
             flush(p);
             if (++p == end)
                 return false;
-            const char e = *p++;
-            QChar unit;
-            switch (e) {
-            case '"':
-            case '\\':
-            case '/':
-                unit = QLatin1Char(e);
-                break;
+            // The byte as Qt converts it: a char made an unsigned int, which
+            // sign-extends a byte above 0x7F where char is signed. Such a
+            // byte is taken alone, its UTF-8 sequence left unchecked.
+            const uint escaped = uint(*p++);
+            uint code = escaped;
+            switch (escaped) {
             case 'b':
-                unit = QChar(0x08);
+                code = 0x08;
                 break;
             case 'f':
-                unit = QChar(0x0C);
+                code = 0x0C;
                 break;
             case 'n':
-                unit = QChar(0x0A);
+                code = 0x0A;
                 break;
             case 'r':
-                unit = QChar(0x0D);
+                code = 0x0D;
                 break;
             case 't':
-                unit = QChar(0x09);
+                code = 0x09;
                 break;
             case 'u': {
                 if (end - p < 4)
                     return false;
-                ushort code = 0;
+                code = 0;
                 for (int i = 0; i < 4; ++i) {
                     const int digit = hexValue(p[i]);
                     if (digit < 0)
                         return false;
-                    code = ushort(code * 16 + digit);
+                    code = code * 16 + uint(digit);
                 }
                 p += 4;
                 // Surrogates stay single units, paired or not, as Qt keeps them.
-                unit = QChar(code);
                 break;
             }
             default:
-                return false;
+                break;
             }
             if (decoded)
-                decoded->append(unit);
+                appendCode(decoded, code);
             run = p;
         }
         return false;
@@ -179,83 +205,119 @@ public:
         return true;
     }
 
-    bool digits()
+    int digits()
     {
         const char *start = p;
         while (p != end && isDigit(*p))
             ++p;
-        return p != start;
+        return int(p - start);
     }
 
-    // A literal, or a number in JSON's grammar: an optional minus, an integer
-    // part without leading zeros, an optional fraction and an optional exponent.
+    // A number as Qt's parser reads one: the longest run of an optional minus,
+    // "0" or any digits, an optional point with any digits and an optional
+    // exponent with any digits, which must then convert, to a 64-bit integer
+    // or else to a double that is finite and not a nonzero value rounded to
+    // zero. The common forms are settled here; the others go through the very
+    // conversions Qt's parser uses, so ranges and rounding are its own.
+    bool number()
+    {
+        const char *start = p;
+        take('-');
+        const int integerDigits = take('0') ? 1 : digits();
+        const bool point = take('.');
+        const int fractionDigits = point ? digits() : 0;
+        const bool exponent = peek('e') || peek('E');
+        if (exponent) {
+            ++p;
+            if (!take('+'))
+                take('-');
+            digits();
+        }
+        if (p == end)
+            return false;
+        const bool isInt = !point && !exponent;
+        const qsizetype length = p - start;
+        // No more than 18 digits fit a 64-bit integer; a fraction of at most
+        // 300 characters can neither overflow a double nor round to zero.
+        if (isInt && integerDigits >= 1 && integerDigits <= 18)
+            return true;
+        if (point && !exponent && integerDigits >= 1 && fractionDigits >= 1 && length <= 300)
+            return true;
+        numberText.resize(int(length));
+        std::memcpy(numberText.data(), start, size_t(length));
+        bool ok = false;
+        if (isInt) {
+            numberText.toLongLong(&ok);
+            if (ok)
+                return true;
+        }
+        numberText.toDouble(&ok);
+        return ok;
+    }
+
+    // A literal or a number.
     bool scalar()
     {
         for (const char *literal : { "true", "false", "null" }) {
+            if (*p != *literal)
+                continue;
             const qsizetype length = qstrlen(literal);
-            if (end - p >= length && qstrncmp(p, literal, uint(length)) == 0) {
-                p += length;
-                return true;
-            }
-        }
-        take('-');
-        if (!take('0') && !digits())
-            return false;
-        if (take('.') && !digits())
-            return false;
-        if (take('e') || take('E')) {
-            if (!take('+'))
-                take('-');
-            if (!digits())
+            if (end - p < length || qstrncmp(p, literal, uint(length)) != 0)
                 return false;
+            p += length;
+            return true;
         }
-        return true;
+        return number();
     }
 
-    // A member's name and its colon, leaving the scanner at the value.
-    bool name(QString *decoded)
+    // A member's name and its colon, leaving the scanner at the value; fills
+    // the member's spans, the value's end excepted, and its decoded name when
+    // `decode` is set.
+    bool name(Member *member, bool decode)
     {
         skipSpace();
-        if (!string(decoded))
+        member->nameBegin = offset();
+        if (!string(decode ? &member->name : nullptr))
             return false;
+        member->nameEnd = offset();
         skipSpace();
         if (!take(':'))
             return false;
         skipSpace();
+        member->valueBegin = offset();
         return true;
     }
 
-    // One value of any depth. Containers are followed with a stack of their
-    // closing characters rather than by recursion: a deeply nested text must not
-    // run the dock out of stack.
-    bool value()
+    // One value of any depth, inside `depth` open containers. Containers are
+    // followed with a stack of their closing characters rather than by
+    // recursion: a deeply nested text must not run the dock out of stack.
+    bool value(int depth)
     {
         std::vector<char> closers;
-        // With `duplicates` set: the names seen so far in each open object.
-        std::vector<QSet<QString>> names;
+        // With onObject set: the members of each open container so far.
+        std::vector<QVector<Member>> open;
+        const bool recording = bool(onObject);
+        Member unrecorded;
         const auto memberName = [&]() {
-            if (!duplicates)
-                return name(nullptr);
-            QString decoded;
-            if (!name(&decoded))
-                return false;
-            QSet<QString> &seen = names.back();
-            *duplicates = *duplicates || seen.contains(decoded);
-            seen.insert(decoded);
-            return true;
+            if (!recording)
+                return name(&unrecorded, false);
+            open.back().append(Member());
+            return name(&open.back().last(), true);
         };
         for (;;) {
             skipSpace();
             if (p == end)
                 return false;
             if (*p == '{' || *p == '[') {
+                if (depth + int(closers.size()) + 1 > nestingLimit)
+                    return false;
                 const char closer = *p == '{' ? '}' : ']';
                 ++p;
                 skipSpace();
                 if (!take(closer)) {
                     closers.push_back(closer);
-                    if (duplicates && closer == '}')
-                        names.emplace_back();
+                    if (recording)
+                        open.emplace_back();
                     if (closer == '}' && !memberName())
                         return false;
                     continue;
@@ -270,6 +332,8 @@ public:
             for (;;) {
                 if (closers.empty())
                     return true;
+                if (recording && closers.back() == '}')
+                    open.back().last().valueEnd = offset();
                 skipSpace();
                 if (take(',')) {
                     if (closers.back() == '}' && !memberName())
@@ -278,32 +342,83 @@ public:
                 }
                 if (!take(closers.back()))
                     return false;
-                if (duplicates && closers.back() == '}')
-                    names.pop_back();
+                if (recording) {
+                    if (closers.back() == '}')
+                        onObject(open.back());
+                    open.pop_back();
+                }
                 closers.pop_back();
             }
         }
     }
 
-    // Set by value() to whether some object in it repeats a member name,
-    // when not null.
-    bool *duplicates = nullptr;
+    // When set, value() hands it the members of every non-empty object it
+    // reads, inner objects before the ones around them.
+    std::function<void(const QVector<Member> &)> onObject;
 
 private:
     const char *begin;
     const char *p;
     const char *end;
+    QByteArray numberText; // a number Qt's conversions must settle
 };
 
-} // namespace
-
-bool hasRepeatedNames(const QByteArray &text)
+// A name coarsened to what Qt's sort of names always tells apart. Qt keeps a
+// name with an escape in it as UTF-16 and one without as UTF-8: comparing the
+// two turns a lone surrogate into U+FFFD, and comparing two UTF-8 names stops
+// at a NUL in both. Names Qt takes for one have the same key here; names with
+// different keys are never one name to Qt.
+QString nameKey(const QString &name)
 {
-    Scanner scanner(text);
-    bool repeated = false;
-    scanner.duplicates = &repeated;
-    return scanner.value() && repeated;
+    QString out = name;
+    const int nul = out.indexOf(QChar(0));
+    if (nul >= 0)
+        out.truncate(nul);
+    for (int i = 0; i < out.size(); ++i) {
+        const QChar c = out.at(i);
+        if (c.isHighSurrogate() && i + 1 < out.size() && out.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            out[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return out;
 }
+
+bool mayRepeatNames(const QVector<Member> &members)
+{
+    if (members.size() < 2)
+        return false;
+    QSet<QString> seen;
+    seen.reserve(members.size());
+    for (const Member &m : members) {
+        const QString name = nameKey(m.name);
+        if (seen.contains(name))
+            return true;
+        seen.insert(name);
+    }
+    return false;
+}
+
+// Qt's object for `members` with their values replaced by their indexes: Qt
+// sorts an object's names, in a sort that is not stable, then drops all but
+// one of each, so only its own parser knows which one stays. The names are
+// their own bytes, which Qt decodes and stores as it does in the real text.
+QJsonObject indexObject(const QByteArray &text, const QVector<Member> &members)
+{
+    QByteArray skeleton(1, '{');
+    for (int i = 0; i < members.size(); ++i) {
+        const Member &m = members.at(i);
+        if (i > 0)
+            skeleton += ',';
+        skeleton.append(text.constData() + m.nameBegin, m.nameEnd - m.nameBegin);
+        skeleton += ':';
+        skeleton += QByteArray::number(i);
+    }
+    skeleton += '}';
+    return QJsonDocument::fromJson(skeleton).object();
+}
+
+} // namespace
 
 bool scanObject(const QByteArray &text, Object *object)
 {
@@ -318,12 +433,7 @@ bool scanObject(const QByteArray &text, Object *object)
     if (!scanner.take('}')) {
         for (;;) {
             Member member;
-            scanner.skipSpace();
-            member.nameBegin = scanner.offset();
-            if (!scanner.name(&member.name))
-                return false;
-            member.valueBegin = scanner.offset();
-            if (!scanner.value())
+            if (!scanner.name(&member, true) || !scanner.value(1))
                 return false;
             member.valueEnd = scanner.offset();
             result.members.append(member);
@@ -341,6 +451,47 @@ bool scanObject(const QByteArray &text, Object *object)
     return true;
 }
 
+int readMember(const QByteArray &text, const QVector<Member> &members, const QString &name)
+{
+    const QString wanted = nameKey(name);
+    int found = -1;
+    int count = 0;
+    for (int i = 0; i < members.size(); ++i) {
+        if (nameKey(members.at(i).name) == wanted) {
+            found = i;
+            ++count;
+        }
+    }
+    if (count == 0)
+        return -1;
+    // Qt finds a name by a binary search of the names it sorted. A name of
+    // characters from U+0001 to below the surrogates compares alike with any
+    // other in each of its ways of comparing, so one it holds once is always
+    // found; otherwise its sort may be inconsistent, and only Qt knows.
+    const bool plain = std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c.unicode() != 0 && c.unicode() < 0xD800;
+    });
+    if (count == 1 && plain && members.at(found).name == name)
+        return found;
+    const QJsonValue index = indexObject(text, members).value(name);
+    return index.isDouble() ? index.toInt() : -1;
+}
+
+QVector<int> keptMembers(const QByteArray &text, const QVector<Member> &members)
+{
+    QVector<int> kept;
+    if (members.size() < 2) {
+        if (!members.isEmpty())
+            kept.append(0);
+        return kept;
+    }
+    const QJsonObject index = indexObject(text, members);
+    kept.reserve(index.size());
+    for (auto it = index.constBegin(); it != index.constEnd(); ++it)
+        kept.append(it.value().toInt());
+    return kept;
+}
+
 QByteArray withMember(const QByteArray &text, const Object &object, const QString &name,
                       const QByteArray &value)
 {
@@ -349,17 +500,13 @@ QByteArray withMember(const QByteArray &text, const Object &object, const QStrin
     if (members.isEmpty())
         return text.left(object.open + 1) + member + text.mid(object.open + 1);
 
-    int last = -1;
-    for (int i = 0; i < members.size(); ++i) {
-        if (members[i].name == name)
-            last = i;
-    }
+    const int read = readMember(text, members, name);
     QByteArray out = text.left(members.first().nameBegin);
     out.reserve(text.size() + member.size() + 1);
     bool first = true;
     for (int i = 0; i < members.size(); ++i) {
         const Member &m = members[i];
-        const bool replaced = i == last && !value.isNull();
+        const bool replaced = i == read && !value.isNull();
         if (m.name == name && !replaced)
             continue;
         // The separator in front of a kept member holds exactly one comma,
@@ -372,9 +519,43 @@ QByteArray withMember(const QByteArray &text, const Object &object, const QStrin
         else
             out += text.mid(m.nameBegin, m.valueEnd - m.nameBegin);
     }
-    if (last < 0 && !value.isNull())
+    if (read < 0 && !value.isNull())
         out += ',' + member;
     out += text.mid(members.last().valueEnd);
+    return out;
+}
+
+QByteArray withoutDroppedValues(const QByteArray &value)
+{
+    // The spans of the dropped values, inner ones before the values around
+    // them, as objects close.
+    std::vector<std::pair<int, int>> dropped;
+    Scanner scanner(value);
+    scanner.onObject = [&](const QVector<Member> &members) {
+        if (!mayRepeatNames(members))
+            return;
+        QVector<bool> kept(members.size(), false);
+        for (const int i : keptMembers(value, members))
+            kept[i] = true;
+        for (int i = 0; i < members.size(); ++i) {
+            if (!kept.at(i))
+                dropped.emplace_back(members.at(i).valueBegin, members.at(i).valueEnd);
+        }
+    };
+    if (!scanner.value(0) || dropped.empty())
+        return value;
+    std::sort(dropped.begin(), dropped.end());
+    QByteArray out;
+    out.reserve(value.size());
+    int copied = 0;
+    for (const auto &span : dropped) {
+        if (span.first < copied)
+            continue; // inside a value already replaced
+        out.append(value.constData() + copied, span.first - copied);
+        out += '0';
+        copied = span.second;
+    }
+    out.append(value.constData() + copied, value.size() - copied);
     return out;
 }
 

@@ -15,16 +15,20 @@
 // large integers lose precision, -0 becomes 0 and duplicate members collapse,
 // all in members that belong to other programs.
 //
-// The scanner validates the text in full against JSON's grammar (RFC 8259:
-// numbers, literals, escapes, unescaped control characters, well-formed UTF-8),
-// so any conforming parser that accepts the text sees the very members found
-// here; it never recurses, so no depth of nesting can exhaust the stack.
+// The scanner takes exactly the texts that Qt's own parser (QJsonDocument::
+// fromJson) reads as an object, since the dock and the other plug-ins read the
+// shared document with it: where Qt is looser than RFC 8259 the scanner is too
+// (raw control characters and any escaped character in strings, numbers such
+// as ".5" or "1."), and where Qt is stricter so is the scanner (no number
+// beyond a double, at most 1024 levels of nesting). It never recurses, so no
+// text can exhaust the stack.
 namespace JsonText {
 
 struct Member
 {
-    QString name;       // decoded, as Qt's parser decodes it
+    QString name;       // decoded, as Qt's parser compares it
     int nameBegin = 0;  // the name's opening quote
+    int nameEnd = 0;    // one past its closing quote
     int valueBegin = 0; // the value's first byte
     int valueEnd = 0;   // one past the value's last byte
 };
@@ -35,21 +39,35 @@ struct Object
     QVector<Member> members; // in text order, repeated names included
 };
 
-// True when the whole text is one JSON object, with optional whitespace around
-// it and an optional leading UTF-8 byte order mark; fills `object`.
+// True when Qt's parser reads the whole text as one object: optional
+// whitespace around it and an optional leading UTF-8 byte order mark; fills
+// `object`.
 bool scanObject(const QByteArray &text, Object *object);
+
+// Of `members`, found in `text`, the one whose value Qt's parser gives for
+// `name`, or -1 when no member has that name. Of repeated names Qt keeps the
+// last one in an object of up to 16 members, but not always in a larger one:
+// its sort of the names is not stable.
+int readMember(const QByteArray &text, const QVector<Member> &members, const QString &name);
+
+// Of `members`, found in `text`, the ones Qt's parser keeps, one for each name
+// as it tells names apart, in the order its object lists them.
+QVector<int> keptMembers(const QByteArray &text, const QVector<Member> &members);
 
 // `text`, which `object` describes, with every member called `name` dropped,
 // and, unless `value` is null, a member `name` holding `value`: in the place of
-// the last member of that name (the one a reader sees), or after the last member
-// when there was none. Every other member and every separator between kept
-// members is copied byte for byte.
+// the member a reader sees (readMember), or after the last member when there
+// was none. Every other member and every separator between kept members is
+// copied byte for byte.
 QByteArray withMember(const QByteArray &text, const Object &object, const QString &name,
                       const QByteArray &value);
 
-// True when `text` is one JSON value in which some object, at any depth, has
-// two members of the same name.
-bool hasRepeatedNames(const QByteArray &text);
+// `value`, a JSON value Qt's parser accepts, with the value of each member Qt
+// drops for a repeated name, in any object at any depth, replaced by 0. Qt
+// reads the result exactly as it reads `value`, the names and their order
+// being the same, but without keeping a dropped object or array, which it
+// never frees. Text without such members comes back unchanged.
+QByteArray withoutDroppedValues(const QByteArray &value);
 
 // `name` as a JSON string, quotes included.
 QByteArray quoted(const QString &name);

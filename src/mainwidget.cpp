@@ -5,6 +5,7 @@
 #include "mainwidget.h"
 
 #include "accessibletext.h"
+#include "itemlayout.h"
 #include "textlabel.h"
 
 #include <DGuiApplicationHelper>
@@ -85,7 +86,7 @@ void deleteChild(T *&child)
 
 MainWidget::MainWidget(Settings &settings, Dock::Position position, QWidget *parent)
     : QWidget(parent)
-    , boxLayout(new QBoxLayout(QBoxLayout::LeftToRight, this))
+    , boxLayout(new ItemLayout(QBoxLayout::LeftToRight, this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     // Screen readers reach dock items through Qt's accessibility bridge.

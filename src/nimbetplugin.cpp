@@ -6,7 +6,6 @@
 
 #include "aboutdialog.h"
 #include "accessibletext.h"
-#include "commandrunner.h"
 #include "mainwidget.h"
 #include "pluginsettingdialog.h"
 #include "procparsers.h"
@@ -26,6 +25,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -81,6 +81,13 @@ NimbetPlugin::NimbetPlugin(QObject *parent)
 
 NimbetPlugin::~NimbetPlugin()
 {
+    // A tool still running is killed and its shell reaped before anything
+    // else goes, whether or not the application object is still there.
+    delete batteryProbe;
+    batteryProbe = nullptr;
+    delete temperatureProbe;
+    temperatureProbe = nullptr;
+
     // A host that never unloads the plug-in leaves this object to Qt's library
     // clean-up, which runs after the application object is gone. A widget's
     // destructor then reaches into accessibility and the backing store, which
@@ -425,49 +432,87 @@ bool NimbetPlugin::sampleNetwork(int intervalMs)
     return true;
 }
 
-bool NimbetPlugin::runProbes()
+void NimbetPlugin::runProbes()
 {
     if (settings.value(batInfoKey).toInt() != 1 || probeCounter != 0)
-        return true;
+        return;
 
-    // A tool that hangs costs the dock this long at most, per command; its
-    // reading then counts as absent.
-    const int deadlineMs = 2000;
-    using CommandRunner::Outcome;
-    Outcome outcome
-        = CommandRunner::firstLine(batteryCommand, lineBuffer, sizeof(lineBuffer) - 1, deadlineMs);
-    if (outcome == Outcome::NotStarted) {
-        std::perror("popen");
-        return false;
+    if (!batteryProbe) {
+        batteryProbe = new CommandProbe(this);
+        temperatureProbe = new CommandProbe(this);
+        connect(batteryProbe, &CommandProbe::finished, this, [this](CommandProbe::Outcome outcome) {
+            takeBattery(outcome);
+            handOff();
+        });
+        connect(temperatureProbe, &CommandProbe::finished, this,
+                [this](CommandProbe::Outcome outcome) {
+                    takeTemperature(outcome);
+                    handOff();
+                });
     }
-    batteryPower = -1.0;
-    if (outcome == Outcome::Line)
-        ProcParsers::parseEnergyRate(lineBuffer, &batteryPower);
-    else if (outcome == Outcome::TimedOut)
-        std::perror("Could not read upower command");
+    // The two run side by side, so that a tool that hangs holds back only its
+    // own reading, for this long at most; it then counts as absent. A tool
+    // still running from an earlier round keeps the rest of its time rather
+    // than getting a second command beside it.
+    const int deadlineMs = 2000;
+    if (!batteryProbe->isRunning() && !batteryProbe->start(batteryCommand, deadlineMs))
+        takeBattery(CommandProbe::Outcome::NotStarted);
+    if (!temperatureProbe->isRunning() && !temperatureProbe->start(temperatureCommand, deadlineMs))
+        takeTemperature(CommandProbe::Outcome::NotStarted);
+}
 
+bool NimbetPlugin::probing() const
+{
+    return (batteryProbe && batteryProbe->isRunning())
+        || (temperatureProbe && temperatureProbe->isRunning());
+}
+
+void NimbetPlugin::takeBattery(CommandProbe::Outcome outcome)
+{
+    using Outcome = CommandProbe::Outcome;
+    batteryPower = -1.0;
+    if (outcome == Outcome::Line) {
+        ProcParsers::parseEnergyRate(batteryProbe->line(), &batteryPower);
+    } else if (outcome == Outcome::TimedOut) {
+        errno = ETIMEDOUT;
+        std::perror("Could not read upower command");
+    } else if (outcome == Outcome::NotStarted) {
+        // A full process table or descriptor table passes; the next paced
+        // tick tries again.
+        std::perror("popen");
+    }
+}
+
+void NimbetPlugin::takeTemperature(CommandProbe::Outcome outcome)
+{
+    using Outcome = CommandProbe::Outcome;
     info.cpuTemp = 0;
-    outcome = CommandRunner::firstLine(temperatureCommand, lineBuffer, sizeof(lineBuffer) - 1,
-                                       deadlineMs);
-    if (outcome == Outcome::Line)
-        ProcParsers::parseCore0Temperature(lineBuffer, &info.cpuTemp);
-    else if (outcome == Outcome::TimedOut)
+    if (outcome == Outcome::Line) {
+        ProcParsers::parseCore0Temperature(temperatureProbe->line(), &info.cpuTemp);
+    } else if (outcome == Outcome::TimedOut) {
+        errno = ETIMEDOUT;
         std::perror("Could not read sensors command");
-    else if (outcome == Outcome::NotStarted)
+    } else if (outcome == Outcome::NotStarted) {
         std::perror("Could not run sensors command");
+    }
     info.cpuTempText = ProcParsers::temperatureText(info.cpuTemp);
-    return true;
 }
 
 void NimbetPlugin::refreshInfo()
 {
     // A step that fails has reported why; what the steps before it stored
-    // stays, but nothing is handed on.
+    // stays, but nothing is handed on. The probes only start here: each
+    // reading is handed on by itself when its tool has answered.
     const int interval = boundedInterval(settings.value(intervalKey));
-    if (!sampleCpu() || !sampleMemory() || !sampleNetwork(interval) || !runProbes())
+    if (!sampleCpu() || !sampleMemory() || !sampleNetwork(interval))
         return;
+    runProbes();
     probeCounter = ProcParsers::nextProbeCounter(probeCounter, interval);
+    handOff();
+}
 
+void NimbetPlugin::handOff()
+{
     if (mainWidget) {
         mainWidget->updateData(info, dockPosition, settings);
         mainWidget->setMinimumSize(0, 0);

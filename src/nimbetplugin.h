@@ -5,6 +5,7 @@
 #ifndef NIMBETPLUGIN_H
 #define NIMBETPLUGIN_H
 
+#include "commandprobe.h"
 #include "dialogowner.h"
 #include "info.h"
 #include "pluginsiteminterface.h"
@@ -82,6 +83,10 @@ public:
     // tick before.
     const Info &sample() const { return info; }
 
+    // True while a probe started by a paced tick has not delivered its
+    // reading yet.
+    bool probing() const;
+
     struct SettingItem
     {
         QString key;
@@ -120,6 +125,10 @@ private:
     quint64 txRate = 0;
     double batteryPower = -1.0;
     qint32 probeCounter = 0;
+    // Owned here and deleted first in the destructor, which kills what they
+    // still run; created with the first probe round.
+    CommandProbe *batteryProbe = nullptr;
+    CommandProbe *temperatureProbe = nullptr;
 
     QFont tipsFont;
     Dock::Position dockPosition = Dock::Top;
@@ -141,7 +150,10 @@ private:
     bool sampleCpu();
     bool sampleMemory();
     bool sampleNetwork(int intervalMs);
-    bool runProbes();
+    void runProbes();
+    void takeBattery(CommandProbe::Outcome outcome);
+    void takeTemperature(CommandProbe::Outcome outcome);
+    void handOff();
 };
 
 #endif // NIMBETPLUGIN_H

@@ -5,39 +5,60 @@
 #ifndef TEXTLABEL_H
 #define TEXTLABEL_H
 
-#include <QHash>
 #include <QLabel>
 
-// A label whose size hints take at most one text layout instead of QLabel's
-// three. QLabel measures its text for the preferred size, the single-line
-// height and the narrowest width; for unwrapped plain text all three come out
-// the same, so the text is measured once, and the sizes of the texts seen
-// lately are kept until the font, alignment or style changes. Anything else
+#include <memory>
+
+class QTextLayout;
+
+// A label that lays its text out once per change, for its size hints and its
+// painting alike. QLabel measures a text three times for its hints and shapes
+// it once more in every paint; for unwrapped plain text in a pixel-sized font
+// all of that comes out of one kept layout, placed line by line as QLabel
+// places it, so that what is drawn is QLabel's own picture. Anything else
 // (wrapping, rich text, a frame, an indent, a buddy, a pixmap, a minimum
-// size, no text) is left to QLabel. Painting is QLabel's own.
+// size, no text, tabs, right-to-left script, decorated fonts, style sheets
+// that depend on the label's state) is left to QLabel.
 class TextLabel : public QLabel
 {
     Q_OBJECT
 
 public:
     explicit TextLabel(QWidget *parent = nullptr);
+    ~TextLabel() override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Times the text was laid out by this label since it was made; QLabel's
+    // own layouts, where it keeps them, are not counted.
+    int layoutsMade() const { return layouts; }
+    // Paints that drew that layout rather than handing over to QLabel.
+    int ownPaints() const { return paints; }
+
 protected:
     bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     bool measuresOwnText() const;
+    bool drawsOwnText() const;
+    // The layout of the current text, made if it is missing or stale; null
+    // where the text is QLabel's to handle.
+    const QTextLayout *shaped() const;
     QSize textSize() const;
+    bool sheetIsStateless() const;
 
-    // Enough for the texts an idle to busy machine cycles through.
-    static constexpr int maxMeasuredTexts = 256;
-    mutable QHash<QString, QSize> measuredSizes;
-    mutable QFont measuredFont;
-    mutable int measuredFlags = 0;
-    mutable bool measured = false;
+    mutable std::unique_ptr<QTextLayout> layout;
+    mutable QString layoutText;
+    mutable int layoutFlags = 0;
+    mutable bool layoutUsable = false; // no tab, no right-to-left script
+    mutable qreal layoutWidth = 0;
+    mutable qreal layoutLeading = 0;
+    mutable QSize layoutSize;
+    mutable int layouts = 0;
+    int paints = 0;
+    mutable int sheetVerdict = -1; // -1 unknown, 0 state-dependent, 1 stateless
 };
 
 #endif // TEXTLABEL_H

@@ -112,36 +112,32 @@ bool WidgetPlugin::loadDocument(const QString &name, Document *document) const
     gsize length = 0;
     const gchar *bytes = g_variant_get_string(document->stored, &length);
     const QByteArray text = QByteArray::fromRawData(bytes, int(qMin<gsize>(length, INT_MAX)));
-    // The scanner is the parser here: it takes exactly JSON, where Qt's parser
-    // also reads ".5", "\q" or raw control characters, and Qt sees only the
-    // plug-in's own member, so nothing another program wrote can trip it (Qt
-    // leaks on duplicate members holding containers, and rejects 1e400).
+    // The scanner takes what Qt's parser takes, as the dock and the other
+    // plug-ins read the document with it, but Qt itself sees only the
+    // plug-in's own member: it would leak on another program's repeated names
+    // holding objects, and its view of the rest is never written back.
     if (!JsonText::scanObject(text, &document->layout))
         return false;
     document->text = text;
     document->own = QJsonObject();
     const QVector<JsonText::Member> &members = document->layout.members;
-    for (auto m = members.crbegin(); m != members.crend(); ++m) {
-        if (m->name != name)
-            continue;
-        // A reader sees the last member of a name; one that is not an object
-        // counts as empty.
-        const QByteArray value = text.mid(m->valueBegin, m->valueEnd - m->valueBegin);
-        if (value.startsWith('{')) {
-            // Repeated names, which Qt would collapse (and leaks memory on,
-            // when they hold containers), deeper nesting than Qt reads, or a
-            // number beyond a double: left alone rather than replaced by a
-            // member that lost those values.
-            if (JsonText::hasRepeatedNames(value))
-                return false;
-            QJsonParseError error;
-            const QJsonDocument parsed = QJsonDocument::fromJson(value, &error);
-            if (error.error != QJsonParseError::NoError)
-                return false;
-            document->own = parsed.object();
-        }
-        break;
-    }
+    const int read = JsonText::readMember(text, members, name);
+    if (read < 0)
+        return true;
+    // A member that is not an object counts as empty.
+    const JsonText::Member &m = members.at(read);
+    const QByteArray value
+        = QByteArray::fromRawData(text.constData() + m.valueBegin, m.valueEnd - m.valueBegin);
+    if (!value.startsWith('{'))
+        return true;
+    // Repeated names inside are read as Qt reads them, through a copy that
+    // holds nothing where Qt drops a value, so nothing it drops can leak.
+    QJsonParseError error;
+    const QJsonDocument parsed
+        = QJsonDocument::fromJson(JsonText::withoutDroppedValues(value), &error);
+    if (error.error != QJsonParseError::NoError)
+        return false;
+    document->own = parsed.object();
     return true;
 }
 

@@ -76,6 +76,20 @@ inline QList<int> children()
     return found;
 }
 
+// Children still there, zombies included, after the event loop has had up to
+// graceMs to reap them.
+inline QList<int> childrenAfterGrace(int graceMs = 1000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QList<int> found = children();
+    while (!found.isEmpty() && clock.elapsed() < graceMs) {
+        QTest::qWait(5);
+        found = children();
+    }
+    return found;
+}
+
 // Processes other than this one, not yet dead, whose environment holds
 // marker (for example "NIMBET_PROBE_MARK=1234").
 inline QList<int> markedAlive(const QByteArray &marker)

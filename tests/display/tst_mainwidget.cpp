@@ -12,6 +12,7 @@
 #include "nimbetplugin.h"
 #include "recordingproxy.h"
 #include "streamchart.h"
+#include "textlabel.h"
 #include "widgetplugin.h"
 
 #include <DGuiApplicationHelper>
@@ -148,6 +149,44 @@ void setTheme(DGuiApplicationHelper::ColorType type)
     QCOMPARE(DGuiApplicationHelper::instance()->themeType(), type);
 }
 
+// Counts the events a tick causes: paints of each watched widget and
+// requests to redo a layout.
+class EventCounter : public QObject
+{
+public:
+    void watch(QObject *object) { object->installEventFilter(this); }
+    int paints(QObject *object) const { return paintCount.value(object); }
+    int layoutRequests(QObject *object) const { return layoutCount.value(object); }
+    void clear()
+    {
+        paintCount.clear();
+        layoutCount.clear();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paintCount[watched];
+        else if (event->type() == QEvent::LayoutRequest)
+            ++layoutCount[watched];
+        return false;
+    }
+
+private:
+    QHash<QObject *, int> paintCount;
+    QHash<QObject *, int> layoutCount;
+};
+
+// Everything posted so far, painting included, delivered.
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 
 class TestMainWidget : public QObject
@@ -188,6 +227,8 @@ private slots:
     void mouseEventsPassThrough();
     void unusableSizes_data();
     void unusableSizes();
+    void tickRedrawsOnlyChanges_data();
+    void tickRedrawsOnlyChanges();
 
 private:
     // The defaults with `overrides` applied, in the kind the item receives
@@ -1008,6 +1049,105 @@ void TestMainWidget::unusableSizes()
     }
     QCOMPARE(childNames(widget, textSettings), QStringList({ "cpuMemLabel", "netLabel" }));
     widget.grab();
+}
+
+// A tick repaints the labels whose text changed, lays out each changed text
+// once, and redoes the item's layout (and so the dock's) only when a label's
+// size changed.
+void TestMainWidget::tickRedrawsOnlyChanges_data()
+{
+    QTest::addColumn<Info>("next");
+    QTest::addColumn<bool>("cpuMemChanged");
+    QTest::addColumn<bool>("netChanged");
+    QTest::addColumn<bool>("resized");
+
+    QTest::newRow("same figures") << sample(" 17%", 17, " 45%", 45, "1.2K", 1228, "734.5K", 752128)
+                                  << false << false << false;
+    QTest::newRow("new CPU figure, same width")
+        << sample(" 18%", 18, " 45%", 45, "1.2K", 1228, "734.5K", 752128) << true << false << false;
+    QTest::newRow("new rates, same width")
+        << sample(" 17%", 17, " 45%", 45, "1.3K", 1331, "735.5K", 753152) << false << true << false;
+    QTest::newRow("all new, same widths")
+        << sample(" 99%", 99, " 46%", 46, "9.9K", 10137, "100.5K", 102912) << true << true << false;
+    QTest::newRow("CPU figure wider")
+        << sample("100.0%", 100, " 45%", 45, "1.2K", 1228, "734.5K", 752128) << true << false
+        << true;
+    // The wider of the two lines sets the width: the download line is two
+    // characters longer, so that no font makes the upload line the wider.
+    QTest::newRow("shorter line changed")
+        << sample(" 17%", 17, " 45%", 45, "0B", 0, "734.5K", 752128) << false << true << false;
+    QTest::newRow("rate narrower")
+        << sample(" 17%", 17, " 45%", 45, "1.2K", 1228, "0B", 0) << false << true << true;
+}
+
+void TestMainWidget::tickRedrawsOnlyChanges()
+{
+    QFETCH(Info, next);
+    QFETCH(bool, cpuMemChanged);
+    QFETCH(bool, netChanged);
+    QFETCH(bool, resized);
+
+    Settings settings = settingsOf(false);
+    const Info first = sample(" 17%", 17, " 45%", 45, "1.2K", 1228, "734.5K", 752128);
+    QWidget dock;
+    auto *dockLayout = new QHBoxLayout(&dock);
+    auto *widget = new MainWidget(settings, Dock::Bottom);
+    dockLayout->addWidget(widget);
+    widget->updateData(first, Dock::Bottom, settings);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    settle();
+
+    TextLabel *cpuMem = nullptr;
+    TextLabel *net = nullptr;
+    for (TextLabel *label : widget->findChildren<TextLabel *>()) {
+        if (label->accessibleName() == QLatin1String("CPU and memory"))
+            cpuMem = label;
+        else if (label->accessibleName() == QLatin1String("Network rates"))
+            net = label;
+    }
+    QVERIFY(cpuMem && net);
+    // What the counts below mean holds only if the labels paint at all.
+    QVERIFY(cpuMem->ownPaints() > 0 && net->ownPaints() > 0);
+    EventCounter counter;
+    for (QObject *each : { static_cast<QObject *>(cpuMem), static_cast<QObject *>(net),
+                           static_cast<QObject *>(widget), static_cast<QObject *>(&dock) })
+        counter.watch(each);
+    const int cpuMemLayouts = cpuMem->layoutsMade();
+    const int netLayouts = net->layoutsMade();
+    const QSize cpuMemSize = cpuMem->size();
+    const QSize netSize = net->size();
+    const QSize itemHint = widget->sizeHint();
+
+    widget->updateData(next, Dock::Bottom, settings);
+    settle();
+
+    QCOMPARE(cpuMem->layoutsMade() - cpuMemLayouts, cpuMemChanged ? 1 : 0);
+    QCOMPARE(net->layoutsMade() - netLayouts, netChanged ? 1 : 0);
+    if (cpuMemChanged)
+        QVERIFY(counter.paints(cpuMem) > 0);
+    if (netChanged)
+        QVERIFY(counter.paints(net) > 0);
+    if (!resized) {
+        QCOMPARE(counter.paints(cpuMem), cpuMemChanged ? 1 : 0);
+        QCOMPARE(counter.paints(net), netChanged ? 1 : 0);
+        QCOMPARE(counter.layoutRequests(widget), 0);
+        QCOMPARE(counter.layoutRequests(&dock), 0);
+        QCOMPARE(cpuMem->size(), cpuMemSize);
+        QCOMPARE(net->size(), netSize);
+    } else {
+        // The new size reaches the item's hint and the labels' geometry; a
+        // window that does not shrink leaves the labels the room it has.
+        QVERIFY(counter.layoutRequests(widget) > 0);
+        QVERIFY(widget->sizeHint() != itemHint);
+        QCOMPARE(widget->size(), widget->sizeHint().expandedTo(widget->size()));
+        for (TextLabel *label : { cpuMem, net }) {
+            QVERIFY(label->width() >= label->sizeHint().width());
+            QVERIFY(label->height() >= label->sizeHint().height());
+        }
+        QCOMPARE(cpuMem->x() + cpuMem->width() <= net->x(), true);
+    }
+    QCOMPARE(cpuMem->text(), QStringLiteral("CPU:%1\nMEM:%2").arg(next.cpuText, next.memText));
 }
 
 QTEST_MAIN(TestMainWidget)

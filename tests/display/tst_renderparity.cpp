@@ -4,7 +4,8 @@
 
 // What the item draws, byte for byte. The chart is compared with a reference
 // kept here that draws it the plain way, one pen change and one line per
-// column, and the item updated in place over many ticks is compared with one
+// column, the text label with a QLabel painting the same text itself, at a
+// device pixel ratio of 1 and 2, and the item updated in place over many ticks is compared with one
 // that was given its final settings from the start, so that work skipped
 // because nothing changed never leaves a stale font, colour or visibility.
 // Setting NIMBET_RENDER_DUMP to a folder writes every image of the item into
@@ -13,6 +14,7 @@
 #include "nimbetplugin.h"
 #include "procparsers.h"
 #include "streamchart.h"
+#include "textlabel.h"
 
 #include <DGuiApplicationHelper>
 
@@ -22,11 +24,14 @@
 #include <QPainter>
 #include <QPen>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QtTest>
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 DGUI_USE_NAMESPACE
 
@@ -96,9 +101,10 @@ private:
 
 // The widget with its children over the backdrop; no window background, as
 // in the dock.
-QImage render(QWidget &widget)
+QImage render(QWidget &widget, qreal ratio = 1)
 {
-    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(widget.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(backdrop);
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
@@ -169,6 +175,19 @@ void setTheme(DGuiApplicationHelper::ColorType type)
     QCOMPARE(DGuiApplicationHelper::instance()->themeType(), type);
 }
 
+// A QLabel set up as the label is, in the same place, painting its text itself.
+bool labelMatchesQLabel(TextLabel &label, qreal ratio)
+{
+    QWidget holder;
+    QLabel plain(&holder);
+    plain.setFont(label.font());
+    plain.setAlignment(label.alignment());
+    plain.setStyleSheet(label.styleSheet());
+    plain.setText(label.text());
+    plain.setGeometry(label.geometry());
+    return sameImage(render(label, ratio), render(plain, ratio));
+}
+
 QImage renderItem(MainWidget &widget)
 {
     widget.layout()->activate();
@@ -187,6 +206,8 @@ private slots:
     void chartMatchesReference();
     void itemUpdatedInPlace_data();
     void itemUpdatedInPlace();
+    void textMatchesQLabel_data();
+    void textMatchesQLabel();
 };
 
 void TestRenderParity::chartMatchesReference_data()
@@ -359,10 +380,20 @@ void TestRenderParity::itemUpdatedInPlace()
         QVERIFY(!image.isNull());
         QVERIFY2(sameImage(image, renderItem(fresh)),
                  qPrintable(QStringLiteral("after %1 ticks").arg(tick)));
-        // Every chart inside the item as the reference draws it.
+        // Every chart inside the item as the reference draws it, every label
+        // as QLabel does.
         for (StreamChart *chart : inPlace.findChildren<StreamChart *>()) {
             ReferenceChart reference(*chart);
             QVERIFY(sameImage(render(*chart), render(reference)));
+        }
+        for (TextLabel *label : inPlace.findChildren<TextLabel *>()) {
+            if (label->isHidden())
+                continue;
+            for (qreal ratio : { 1.0, 2.0 })
+                QVERIFY2(
+                    labelMatchesQLabel(*label, ratio),
+                    qPrintable(
+                        QStringLiteral("%1 at ratio %2").arg(label->accessibleName()).arg(ratio)));
         }
         if (!dumpDir.isEmpty()) {
             QString name = QStringLiteral("%1 %2.png").arg(QTest::currentDataTag()).arg(tick);
@@ -371,6 +402,149 @@ void TestRenderParity::itemUpdatedInPlace()
             QVERIFY(image.save(QDir(dumpDir).filePath(name)));
         }
     }
+}
+
+void TestRenderParity::textMatchesQLabel_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<QString>("sheet");
+    // Room beyond the label's own size hint, which may be negative: the
+    // dock squeezes its items on a crowded panel.
+    QTest::addColumn<QSize>("room");
+    QTest::addColumn<QString>("styleName");
+    // Whether the label lays the text out itself, or leaves it to QLabel, and
+    // whether it paints it itself.
+    QTest::addColumn<bool>("measures");
+    QTest::addColumn<bool>("paints");
+
+    const QString mono = QStringLiteral("Noto Mono");
+    const int centre = int(Qt::AlignCenter);
+    const QString white = QStringLiteral("QLabel {color: #fff;}");
+    const QString black = QStringLiteral("QLabel {color: #000;}");
+    const QString item = QStringLiteral("CPU: 17%\nMEM: 45%");
+    const QString rates = QStringLiteral("UP: 1.2K/s\nDOWN: 734B/s");
+    struct Row
+    {
+        const char *name;
+        QString text;
+        int pixelSize;
+        QString family;
+        int alignment;
+        QString sheet;
+        QSize room;
+        bool measures;
+        bool paints;
+    };
+    const Row rows[] = {
+        { "item, default size", item, 13, mono, centre, white, QSize(0, 0), true, true },
+        { "rates, default size", rates, 13, mono, centre, white, QSize(0, 0), true, true },
+        { "item, in a taller dock", item, 13, mono, centre, white, QSize(3, 17), true, true },
+        { "item, odd spare room", item, 13, mono, centre, black, QSize(5, 7), true, true },
+        { "item, squeezed to one line", item, 13, mono, centre, white, QSize(-9, -12), true, true },
+        { "item, squeezed flat", item, 13, mono, centre, white, QSize(-20, -30), true, true },
+        { "item, tiny font", item, 5, mono, centre, white, QSize(2, 2), true, true },
+        { "item, large font", item, 37, mono, centre, black, QSize(1, 3), true, true },
+        { "item, no sheet", item, 13, mono, centre, QString(), QSize(4, 4), true, true },
+        { "proportional font", rates, 15, QStringLiteral("Noto Sans"), centre, white, QSize(3, 1),
+          true, true },
+        { "left and top", rates, 13, mono, int(Qt::AlignLeft | Qt::AlignTop), white, QSize(6, 6),
+          true, true },
+        { "left and bottom", rates, 13, mono, int(Qt::AlignLeft | Qt::AlignBottom), white,
+          QSize(6, 9), true, true },
+        { "centred, top", item, 13, mono, int(Qt::AlignHCenter | Qt::AlignTop), white, QSize(6, 9),
+          true, true },
+        { "leading and trailing spaces", QStringLiteral("  5%  \n 100% "), 13, mono, centre, white,
+          QSize(2, 2), true, true },
+        { "spaces in a proportional font", QStringLiteral(" up  1K \n   down 0B"), 14,
+          QStringLiteral("Noto Sans"), centre, white, QSize(2, 2), true, true },
+        { "empty lines", QStringLiteral("\nCPU 1%\n\n"), 13, mono, centre, white, QSize(0, 4), true,
+          true },
+        { "carriage return", QStringLiteral("CPU\r1%\nMEM 2%"), 13, mono, centre, white,
+          QSize(0, 0), true, true },
+        { "ampersand", QStringLiteral("R&D 5%\n&&"), 13, mono, centre, white, QSize(0, 0), true,
+          true },
+        { "custom words, CJK", QStringLiteral("处理器 5%\n内存 60%"), 14, mono, centre, white,
+          QSize(2, 2), true, true },
+        { "combining marks", QStringLiteral("Cafe\u0301 5%\nn\u0303 7%"), 14, mono, centre, white,
+          QSize(1, 1), true, true },
+        { "outside the basic plane", QStringLiteral("\U0001D4D2PU 5%\nMEM 7%"), 14, mono, centre,
+          white, QSize(1, 1), true, true },
+        // Left to QLabel: each must still look as QLabel draws it.
+        { "right to left script", QStringLiteral("מעבד 12%\nזיכרון 3%"), 14, mono, centre, white,
+          QSize(2, 2), false, false },
+        { "tabs", QStringLiteral("UP\t1K/s\nDOWN\t12K/s"), 13, mono,
+          int(Qt::AlignLeft | Qt::AlignVCenter), white, QSize(2, 2), false, false },
+        { "right aligned", rates, 13, mono, int(Qt::AlignRight | Qt::AlignVCenter), white,
+          QSize(5, 5), false, false },
+        { "sheet by state", item, 13, mono, centre,
+          QStringLiteral("QLabel {color: #fff;} QLabel:hover {color: #f00;}"), QSize(2, 2), true,
+          false },
+        { "point-sized font", item, 0, mono, centre, white, QSize(2, 2), false, false },
+    };
+    // The dock's own style, where this machine has it.
+    QStringList styles { QString() };
+    if (QStyleFactory::keys().contains(QStringLiteral("chameleon"), Qt::CaseInsensitive))
+        styles << QStringLiteral("chameleon");
+    for (const QString &styleName : styles) {
+        for (const Row &row : rows) {
+            const QString name = QString::fromLatin1(row.name)
+                + (styleName.isEmpty() ? QString() : QStringLiteral(", ") + styleName);
+            QTest::newRow(qPrintable(name))
+                << row.text << row.pixelSize << row.family << row.alignment << row.sheet << row.room
+                << styleName << row.measures << row.paints;
+        }
+    }
+}
+
+void TestRenderParity::textMatchesQLabel()
+{
+    QFETCH(QString, text);
+    QFETCH(int, pixelSize);
+    QFETCH(QString, family);
+    QFETCH(int, alignment);
+    QFETCH(QString, sheet);
+    QFETCH(QSize, room);
+    QFETCH(QString, styleName);
+    QFETCH(bool, measures);
+    QFETCH(bool, paints);
+
+    std::unique_ptr<QStyle> style(styleName.isEmpty() ? nullptr : QStyleFactory::create(styleName));
+    QFont font(family);
+    if (pixelSize > 0)
+        font.setPixelSize(pixelSize);
+    else
+        font.setPointSize(10);
+    QWidget window;
+    TextLabel label(&window);
+    QLabel plain(&window);
+    for (QLabel *each : { static_cast<QLabel *>(&label), &plain }) {
+        if (style)
+            each->setStyle(style.get());
+        each->setFont(font);
+        each->setAlignment(Qt::Alignment(alignment));
+        each->setStyleSheet(sheet);
+        each->setText(text);
+    }
+    const QSize size = (plain.sizeHint() + room).expandedTo(QSize(1, 1));
+    QCOMPARE(label.sizeHint(), plain.sizeHint());
+    label.resize(size);
+    plain.resize(size);
+    for (qreal ratio : { 1.0, 2.0 }) {
+        QVERIFY2(sameImage(render(label, ratio), render(plain, ratio)),
+                 qPrintable(QStringLiteral("at ratio %1").arg(ratio)));
+    }
+    // Laid out once for the hint and both paints, or not at all.
+    QCOMPARE(label.layoutsMade(), measures ? 1 : 0);
+    QCOMPARE(label.ownPaints(), paints ? 2 : 0);
+    // A new text of the same length is laid out once more, and drawn alike.
+    const QString next = QString(text).replace(QLatin1Char('1'), QLatin1Char('8'));
+    label.setText(next);
+    plain.setText(next);
+    QVERIFY(sameImage(render(label, 2), render(plain, 2)));
+    QCOMPARE(label.layoutsMade(), measures ? (next != text ? 2 : 1) : 0);
 }
 
 QTEST_MAIN(TestRenderParity)

@@ -56,7 +56,18 @@ void TestHostileStore::sharedKey_data()
     QTest::newRow("JSON string") << QStringLiteral(R"("{}")") << false;
     QTest::newRow("other plug-in's integer beyond a double")
         << QStringLiteral(R"({"other":{"id":7777777777777777771}})") << true;
-    QTest::newRow("Qt-only syntax") << QStringLiteral(R"({"other":{"id":.5}})") << false;
+    // Not strict JSON, but Qt's parser reads these, as the dock and the other
+    // plug-ins do: they stay the store.
+    QTest::newRow("Qt's own syntax: no integer part")
+        << QStringLiteral(R"({"other":{"id":.5}})") << true;
+    QTest::newRow("Qt's own syntax: raw tab, unknown escape, empty fraction")
+        << QStringLiteral("{\"other\":{\"s\":\"a\tb\\q\",\"n\":1.}}") << true;
+    QTest::newRow("own member repeats a name inside")
+        << QStringLiteral(R"({"nimbet":{"fontSizeSpinBox":6,"fontSizeSpinBox":{"x":[1]}}})")
+        << true;
+    // Qt's parser refuses these too.
+    QTest::newRow("number beyond a double") << QStringLiteral(R"({"other":{"id":1e400}})") << false;
+    QTest::newRow("leading zero") << QStringLiteral(R"({"other":{"id":01}})") << false;
     QTest::newRow("nested deeper than the parser allows") << nested(5000) << false;
     QTest::newRow("deeply nested other member")
         << QStringLiteral(R"({"other":%1})").arg(nested(500)) << true;

@@ -4,6 +4,10 @@
 
 #include "previewrun.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 XServer::XServer() = default;
@@ -110,4 +114,19 @@ PreviewRun runPreview(const QStringList &arguments, const QProcessEnvironment &e
             run.hiddenItems << match.captured(1);
     }
     return run;
+}
+
+QJsonObject readStore(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+bool writeStore(const QString &fileName, const QJsonObject &store)
+{
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(store).toJson()) > 0;
 }

@@ -9,6 +9,7 @@
 #define PREVIEWRUN_H
 
 #include <QImage>
+#include <QJsonObject>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -56,6 +57,11 @@ QProcessEnvironment previewEnvironment(const QString &platform, const QString &d
 
 PreviewRun runPreview(const QStringList &arguments, const QProcessEnvironment &environment,
                       int timeoutMs = 60000);
+
+// The preview's store, a JSON object with one member per plug-in (and one for
+// the preview's own choices): read back, or written before a run.
+QJsonObject readStore(const QString &fileName);
+bool writeStore(const QString &fileName, const QJsonObject &store);
 
 // Pixels of image inside rect that satisfy test.
 template<typename Test>

@@ -10,6 +10,7 @@
 #include "pluginsiteminterface.h"
 #include "previewhost.h"
 #include "proctrace.h"
+#include "striphandle.h"
 #include "tooltippopup.h"
 #include "tracerecorder.h"
 
@@ -31,6 +32,36 @@
 #include <memory>
 
 using Dtk::Gui::DGuiApplicationHelper;
+
+// Collects every warning (and worse) while it lives; debug and info
+// messages go on to the usual handler.
+class WarningCatcher
+{
+public:
+    WarningCatcher()
+    {
+        current = this;
+        previous = qInstallMessageHandler(&WarningCatcher::handle);
+    }
+    ~WarningCatcher()
+    {
+        qInstallMessageHandler(previous);
+        current = nullptr;
+    }
+    QStringList seen;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtDebugMsg || type == QtInfoMsg)
+            current->previous(type, context, text);
+        else
+            current->seen.append(text);
+    }
+    static WarningCatcher *current;
+    QtMessageHandler previous = nullptr;
+};
+WarningCatcher *WarningCatcher::current = nullptr;
 
 class TestPreviewHost : public QObject
 {
@@ -57,6 +88,8 @@ private slots:
     void checkableItemMenu();
     void unusableItemMenu();
     void rightClickOpensMenus();
+    void handleFromKeyboard_data();
+    void handleFromKeyboard();
     void theme_data();
     void theme();
     void choicesKeptForNextRun();
@@ -497,6 +530,64 @@ void TestPreviewHost::rightClickOpensMenus()
     QVERIFY2(handleTexts.contains(QStringLiteral("Quit")), qPrintable(handleTexts.join(' ')));
 }
 
+void TestPreviewHost::handleFromKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("Menu") << int(Qt::Key_Menu) << int(Qt::NoModifier) << true;
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << true;
+    QTest::newRow("F10 alone") << int(Qt::Key_F10) << int(Qt::NoModifier) << false;
+    QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+    QTest::newRow("a letter") << int(Qt::Key_M) << int(Qt::NoModifier) << false;
+}
+
+void TestPreviewHost::handleFromKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, opens);
+
+    QVERIFY(startHost());
+    host->strip()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(host->strip()));
+    auto *handle = host->strip()->findChild<StripHandle *>(QStringLiteral("handle"));
+    QVERIFY(handle);
+    // A named button that Tab reaches.
+    QVERIFY(!handle->accessibleName().isEmpty());
+    QVERIFY(handle->focusPolicy() & Qt::TabFocus);
+    host->strip()->activateWindow();
+    handle->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(handle->hasFocus());
+
+    QSignalSpy requests(host->strip(), &DockStrip::hostMenuRequested);
+    QStringList opened;
+    const QStringList texts = whileMenuOpen(
+        [&] { QTest::keyClick(handle, Qt::Key(key), Qt::KeyboardModifiers(modifiers)); },
+        [&](QMenu *menu) {
+            // Through it the plug-in's own menu is reached without a mouse.
+            if (QMenu *items = menu->findChild<QMenu *>(QStringLiteral("item-menu-fake"))) {
+                for (const QAction *action : items->actions())
+                    opened << action->text();
+                items->actions().constFirst()->trigger();
+            }
+        });
+    QCOMPARE(requests.size(), opens ? 1 : 0);
+    QCOMPARE(texts.contains(QStringLiteral("<no menu was shown>")), !opens);
+    if (!opens)
+        return;
+    // At the handle.
+    const QRect onScreen(handle->mapToGlobal(QPoint(0, 0)), handle->size());
+    QVERIFY(onScreen.contains(requests.first().first().toPoint()));
+    QCOMPARE(opened, (QStringList { QStringLiteral("First"), QStringLiteral("第二") }));
+    QCOMPARE(recorded(QStringLiteral("invoked")).toString(),
+             QStringLiteral("fake/first/unchecked"));
+}
+
 void TestPreviewHost::theme_data()
 {
     QTest::addColumn<QString>("action");
@@ -511,13 +602,21 @@ void TestPreviewHost::theme()
     QFETCH(QString, action);
     QFETCH(int, type);
 
-    const QPalette systemPalette = QApplication::palette();
+    QDialog beforeStart;
+    beforeStart.ensurePolished();
+    const QPalette systemPalette = beforeStart.palette();
     QVERIFY(startHost());
+    // Every switch, and following the system again below, without a warning:
+    // DTK warns about palettes it is handed the wrong way, once per switch.
+    auto warnings = std::make_unique<WarningCatcher>();
     // Start from the other theme, so that the switch has to change something.
     host->setTheme(type == DGuiApplicationHelper::DarkType ? DGuiApplicationHelper::LightType
                                                            : DGuiApplicationHelper::DarkType);
     std::unique_ptr<QMenu> menu = host->createHostMenu();
     hostAction(menu.get(), action)->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY2(warnings->seen.isEmpty(), qPrintable(warnings->seen.join(QLatin1Char('\n'))));
+    warnings.reset();
     QCOMPARE(int(DGuiApplicationHelper::instance()->themeType()), type);
     QVERIFY(hostAction(host->createHostMenu().get(), action)->isChecked());
 
@@ -537,24 +636,30 @@ void TestPreviewHost::theme()
     QVERIFY2(qAbs(text - background) > 150,
              qPrintable(QStringLiteral("%1 on %2").arg(text).arg(background)));
 
-    // Menus and dialogs, the host's and the plug-in's, take the
-    // application's palette: it is the theme's, text standing out on it.
-    const QPalette palette = QApplication::palette();
+    // Menus and dialogs, the host's and the plug-in's, take the palette Qt
+    // gives every widget: it is the theme's, text standing out on it.
+    QDialog dialog;
+    dialog.ensurePolished(); // as it is when shown
+    const QPalette palette = dialog.palette();
     const int window = qGray(palette.color(QPalette::Window).rgb());
     QVERIFY2(dark ? window < 100 : window > 160, qPrintable(QString::number(window)));
     QVERIFY(qAbs(qGray(palette.color(QPalette::WindowText).rgb()) - window) > 120);
     QVERIFY(qAbs(qGray(palette.color(QPalette::Text).rgb())
                  - qGray(palette.color(QPalette::Base).rgb()))
             > 120);
-    QDialog dialog;
-    QCOMPARE(dialog.palette().color(QPalette::Window), palette.color(QPalette::Window));
+    QCOMPARE(menu->palette().color(QPalette::Window), palette.color(QPalette::Window));
     const QImage drawnMenu = menu->grab().toImage();
     QVERIFY2(dark == (qGray(drawnMenu.pixel(drawnMenu.width() / 2, drawnMenu.height() - 2)) < 100),
              qPrintable(QString::number(qGray(drawnMenu.pixel(drawnMenu.width() / 2, 1)))));
 
     // Following the system again gives back the palette Qt started with.
+    warnings = std::make_unique<WarningCatcher>();
     hostAction(host->createHostMenu().get(), QStringLiteral("theme-system"))->trigger();
-    QCOMPARE(QApplication::palette(), systemPalette);
+    QCoreApplication::processEvents();
+    QDialog followingSystem;
+    followingSystem.ensurePolished();
+    QCOMPARE(followingSystem.palette(), systemPalette);
+    QVERIFY2(warnings->seen.isEmpty(), qPrintable(warnings->seen.join(QLatin1Char('\n'))));
 }
 
 void TestPreviewHost::choicesKeptForNextRun()

@@ -15,9 +15,15 @@
 #include "tracereplay.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -141,6 +147,8 @@ private slots:
     void replaysTheRecordingOfTheDocs();
     void dialogsFollowTheme_data();
     void dialogsFollowTheme();
+    void dialogOkSurvivesRestart_data();
+    void dialogOkSurvivesRestart();
 
 private:
     bool startHost(const QVariantMap &presets, Dock::Position position);
@@ -489,6 +497,124 @@ void TestPreviewLive::dialogsFollowTheme()
     // A corner of the dialog's own background, away from its controls.
     const int grey = qGray(drawn.pixel(2, drawn.height() - 3));
     QVERIFY2(dark ? grey < 100 : grey > 160, qPrintable(QString::number(grey)));
+    dialog->close();
+}
+
+void TestPreviewLive::dialogOkSurvivesRestart_data()
+{
+    // A value typed into the dialog as text, "" for OK without a change.
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("expected"); // as the dialog shows it after the restart
+    QTest::addColumn<int>("storedType");    // the JSON kind in the store
+
+    const int number = int(QJsonValue::Double);
+    const int flag = int(QJsonValue::Bool);
+    const int text = int(QJsonValue::String);
+    QTest::newRow("spin box changed")
+        << QStringLiteral("fontSizeSpinBox") << QStringLiteral("17") << QVariant(17) << number;
+    QTest::newRow("combo box changed")
+        << QStringLiteral("displayContentComboBox") << QStringLiteral("2") << QVariant(2) << number;
+    QTest::newRow("check box turned on")
+        << QStringLiteral("chartModeCheckBox") << QStringLiteral("1") << QVariant(true) << flag;
+    QTest::newRow("check box turned off")
+        << QStringLiteral("memChartCheckBox") << QStringLiteral("0") << QVariant(false) << flag;
+    // On by default, and OK pressed with nothing changed: the earlier store
+    // gave these back off.
+    for (const char *chart : { "cpuChartCheckBox", "memChartCheckBox", "netChartCheckBox" })
+        QTest::newRow(qPrintable(QStringLiteral("%1 on, OK unchanged").arg(chart)))
+            << QString::fromLatin1(chart) << QString() << QVariant(true) << flag;
+    QTest::newRow("text changed") << QStringLiteral("cpuDiyWordLineEdit")
+                                  << QStringLiteral("处理器=1")
+                                  << QVariant(QStringLiteral("处理器=1")) << text;
+    QTest::newRow("text emptied") << QStringLiteral("memDiyWordLineEdit") << QStringLiteral(" ")
+                                  << QVariant(QString()) << text;
+    QTest::newRow("colour with alpha")
+        << QStringLiteral("cpuWorkWidget") << QStringLiteral("#80123456")
+        << QVariant(QColor(0x12, 0x34, 0x56, 0x80)) << text;
+    QTest::newRow("colour unchanged")
+        << QStringLiteral("netUpWidget") << QString() << QVariant() << text;
+}
+
+// Through the plug-in's own dialog: OK writes every setting, the host keeps
+// it, and a new host on the same store (the next run) gives it back.
+void TestPreviewLive::dialogOkSurvivesRestart()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, expected);
+    QFETCH(int, storedType);
+
+    // The plug-in keeps its settings in the host's store, as in a run.
+    PreviewHost::detachDockSettings();
+    QVERIFY(startHost({}, Dock::Bottom));
+    host->plugin()->invokedMenuItem(itemKey, QStringLiteral("setting"), false);
+    auto *dialog = item()->findChild<QDialog *>();
+    QVERIFY(dialog);
+    QWidget *editor = dialog->findChild<QWidget *>(key);
+    QVERIFY2(editor, qPrintable(key));
+    QVariant shownBefore;
+    if (auto *spin = qobject_cast<QSpinBox *>(editor)) {
+        shownBefore = spin->value();
+        if (!typed.isEmpty())
+            spin->setValue(typed.toInt());
+    } else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        shownBefore = combo->currentIndex();
+        if (!typed.isEmpty())
+            combo->setCurrentIndex(typed.toInt());
+    } else if (auto *check = qobject_cast<QCheckBox *>(editor)) {
+        shownBefore = check->isChecked();
+        if (!typed.isEmpty())
+            check->setChecked(typed == QLatin1String("1"));
+    } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        shownBefore = line->text();
+        if (!typed.isEmpty())
+            line->setText(typed.trimmed());
+    } else {
+        shownBefore = editor->palette().color(QPalette::Window);
+        if (!typed.isEmpty()) {
+            // As the colour button leaves it.
+            QPalette palette = editor->palette();
+            palette.setBrush(QPalette::Window, QColor(typed));
+            editor->setPalette(palette);
+        }
+    }
+    if (!expected.isValid())
+        expected = shownBefore;
+    dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+
+    // Quit: the plug-in and the host go, the store file stays.
+    host.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QFile file(dir->filePath(QStringLiteral("dock.conf")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject stored
+        = QJsonDocument::fromJson(file.readAll()).object().value(itemKey).toObject();
+    QCOMPARE(int(stored.value(key).type()), storedType);
+    // Every setting went in, each in its own kind.
+    QVERIFY2(stored.size() >= 36, qPrintable(QString::number(stored.size())));
+    for (const char *check :
+         { "chartModeCheckBox", "cpuChartCheckBox", "memChartCheckBox", "netChartCheckBox" })
+        QVERIFY2(stored.value(QLatin1String(check)).isBool(), check);
+
+    // Start again.
+    PreviewHost::detachDockSettings();
+    QVERIFY(startHost({}, Dock::Bottom));
+    host->plugin()->invokedMenuItem(itemKey, QStringLiteral("setting"), false);
+    dialog = item()->findChild<QDialog *>();
+    QVERIFY(dialog);
+    editor = dialog->findChild<QWidget *>(key);
+    QVERIFY(editor);
+    if (auto *spin = qobject_cast<QSpinBox *>(editor))
+        QCOMPARE(QVariant(spin->value()), expected);
+    else if (auto *combo = qobject_cast<QComboBox *>(editor))
+        QCOMPARE(QVariant(combo->currentIndex()), expected);
+    else if (auto *check = qobject_cast<QCheckBox *>(editor))
+        QCOMPARE(QVariant(check->isChecked()), expected);
+    else if (auto *line = qobject_cast<QLineEdit *>(editor))
+        QCOMPARE(QVariant(line->text()), expected);
+    else
+        QCOMPARE(editor->palette().color(QPalette::Window), expected.value<QColor>());
     dialog->close();
 }
 

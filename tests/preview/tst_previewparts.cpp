@@ -3,23 +3,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The preview host's parts that need no plug-in: reading the context-menu
-// description, the command line, where the strip and the tooltip go, and the
-// dock's own store.
+// description, the command line and the settings it may set, finding a
+// display, where the strip and the tooltip go, and the dock's own store.
+#include "displaycheck.h"
 #include "dockstrip.h"
 #include "menudescription.h"
+#include "nimbetplugin.h"
+#include "pluginsettings.h"
 #include "pluginstore.h"
 #include "previewoptions.h"
 #include "proctrace.h"
 #include "tooltippopup.h"
+#include "tracerecorder.h"
 
 #include <QActionGroup>
 #include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 using Dtk::Gui::DGuiApplicationHelper;
 
@@ -35,9 +46,19 @@ private slots:
 
     void options_data();
     void options();
+    void outcomes_data();
+    void outcomes();
     void badOptions_data();
     void badOptions();
     void defaultPlugin();
+    void manualCoversEveryOption();
+
+    void settingsFromText_data();
+    void settingsFromText();
+    void settingsAreThePluginsOwn();
+
+    void displayCheck_data();
+    void displayCheck();
 
     void stripPlacement_data();
     void stripPlacement();
@@ -48,11 +69,18 @@ private slots:
 
     void storeAcrossInstances();
     void storeKeepsPluginsApart();
+    void storeWritesOnlyChanges();
+    void storeCarriesOverEarlierIniStore_data();
+    void storeCarriesOverEarlierIniStore();
+    void storeLeavesDamagedDocumentAlone_data();
+    void storeLeavesDamagedDocumentAlone();
     void storeReportsWriteFailureOnce();
 
     void traceOptions_data();
     void traceOptions();
     void traceSnapshotsByNumber();
+    void traceSpacing_data();
+    void traceSpacing();
     void traceCopiesByteForByte_data();
     void traceCopiesByteForByte();
     void traceCopyReadsAllBeforeWriting();
@@ -177,34 +205,43 @@ void TestPreviewParts::options_data()
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("theme");
-    QTest::addColumn<QStringList>("presets");
+    QTest::addColumn<QVariantMap>("presets");
     QTest::addColumn<int>("ticks");
     QTest::addColumn<int>("delay");
     QTest::addColumn<bool>("tooltip");
 
     QTest::newRow("nothing") << QStringList() << int(Dock::Bottom) << 40
-                             << int(DGuiApplicationHelper::UnknownType) << QStringList() << 0 << 0
+                             << int(DGuiApplicationHelper::UnknownType) << QVariantMap() << 0 << 0
                              << false;
+    // Each value in the kind the settings dialog stores: a check box as a
+    // bool, a number as an int, a colour as a QColor.
     QTest::newRow("strip and presets")
         << QStringList { QStringLiteral("--position"), QStringLiteral("left"),
                          QStringLiteral("--size"),     QStringLiteral("56"),
                          QStringLiteral("--theme"),    QStringLiteral("dark"),
                          QStringLiteral("--set"),      QStringLiteral("chartModeCheckBox=1"),
+                         QStringLiteral("--set"),      QStringLiteral("memChartCheckBox=false"),
                          QStringLiteral("--set"),      QStringLiteral("memDiyWordLineEdit=M=E"),
-                         QStringLiteral("--set"),      QStringLiteral("cpuDiyWordLineEdit=") }
+                         QStringLiteral("--set"),      QStringLiteral("cpuDiyWordLineEdit="),
+                         QStringLiteral("--set"),      QStringLiteral("fontSizeSpinBox=12"),
+                         QStringLiteral("--set"),      QStringLiteral("fontSizeSpinBox=14"),
+                         QStringLiteral("--set"),      QStringLiteral("memUsedWidget=#80FF0000") }
         << int(Dock::Left) << 56 << int(DGuiApplicationHelper::DarkType)
-        << QStringList { QStringLiteral("chartModeCheckBox"),  QStringLiteral("1"),
-                         QStringLiteral("memDiyWordLineEdit"), QStringLiteral("M=E"),
-                         QStringLiteral("cpuDiyWordLineEdit"), QString() }
+        << QVariantMap { { QStringLiteral("chartModeCheckBox"), true },
+                         { QStringLiteral("memChartCheckBox"), false },
+                         { QStringLiteral("memDiyWordLineEdit"), QStringLiteral("M=E") },
+                         { QStringLiteral("cpuDiyWordLineEdit"), QString() },
+                         { QStringLiteral("fontSizeSpinBox"), 14 }, // the last one given
+                         { QStringLiteral("memUsedWidget"), QColor(255, 0, 0, 128) } }
         << 0 << 0 << false;
     QTest::newRow("screenshot waits three ticks by default")
         << QStringList { QStringLiteral("--screenshot"), QStringLiteral("a.png") }
-        << int(Dock::Bottom) << 40 << int(DGuiApplicationHelper::UnknownType) << QStringList() << 3
+        << int(Dock::Bottom) << 40 << int(DGuiApplicationHelper::UnknownType) << QVariantMap() << 3
         << 0 << false;
     QTest::newRow("screenshot after a delay only")
         << QStringList { QStringLiteral("--screenshot=a.png"), QStringLiteral("--delay=250"),
                          QStringLiteral("--theme=light"), QStringLiteral("--position=top") }
-        << int(Dock::Top) << 40 << int(DGuiApplicationHelper::LightType) << QStringList() << 0
+        << int(Dock::Top) << 40 << int(DGuiApplicationHelper::LightType) << QVariantMap() << 0
         << 250 << false;
     QTest::newRow("screenshot with ticks, delay and tooltip")
         << QStringList { QStringLiteral("--screenshot"),   QStringLiteral("a.png"),
@@ -212,8 +249,22 @@ void TestPreviewParts::options_data()
                          QStringLiteral("--delay"),        QStringLiteral("10"),
                          QStringLiteral("--with-tooltip"), QStringLiteral("--position"),
                          QStringLiteral("right") }
-        << int(Dock::Right) << 40 << int(DGuiApplicationHelper::UnknownType) << QStringList() << 5
+        << int(Dock::Right) << 40 << int(DGuiApplicationHelper::UnknownType) << QVariantMap() << 5
         << 10 << true;
+    QTest::newRow("thinnest strip")
+        << QStringList { QStringLiteral("--size=16") } << int(Dock::Bottom) << 16
+        << int(DGuiApplicationHelper::UnknownType) << QVariantMap() << 0 << 0 << false;
+    QTest::newRow("thickest strip")
+        << QStringList { QStringLiteral("--size"), QStringLiteral("256") } << int(Dock::Bottom)
+        << 256 << int(DGuiApplicationHelper::UnknownType) << QVariantMap() << 0 << 0 << false;
+    // Qt's own options are left to Qt, in any of its spellings.
+    QTest::newRow("among Qt's options")
+        << QStringList { QStringLiteral("-platform"),     QStringLiteral("offscreen"),
+                         QStringLiteral("-style=fusion"), QStringLiteral("-reverse"),
+                         QStringLiteral("--display"),     QStringLiteral(":3"),
+                         QStringLiteral("--size"),        QStringLiteral("30") }
+        << int(Dock::Bottom) << 30 << int(DGuiApplicationHelper::UnknownType) << QVariantMap() << 0
+        << 0 << false;
 }
 
 void TestPreviewParts::options()
@@ -222,7 +273,7 @@ void TestPreviewParts::options()
     QFETCH(int, position);
     QFETCH(int, size);
     QFETCH(int, theme);
-    QFETCH(QStringList, presets);
+    QFETCH(QVariantMap, presets);
     QFETCH(int, ticks);
     QFETCH(int, delay);
     QFETCH(bool, tooltip);
@@ -235,13 +286,60 @@ void TestPreviewParts::options()
     QCOMPARE(int(options.position), position);
     QCOMPARE(options.dockSize, size);
     QCOMPARE(int(options.theme), theme);
-    QStringList pairs;
-    for (const auto &preset : qAsConst(options.presets))
-        pairs << preset.first << preset.second;
-    QCOMPARE(pairs, presets);
+    QCOMPARE(options.presets.keys(), presets.keys());
+    for (auto it = presets.cbegin(); it != presets.cend(); ++it) {
+        const QVariant value = options.presets.value(it.key());
+        QCOMPARE(value.userType(), it.value().userType());
+        QVERIFY2(value == it.value(), qPrintable(it.key()));
+    }
     QCOMPARE(options.ticks, ticks);
     QCOMPARE(options.delayMs, delay);
     QCOMPARE(options.withTooltip, tooltip);
+    QCOMPARE(options.platformGiven, arguments.contains(QStringLiteral("-platform")));
+}
+
+void TestPreviewParts::outcomes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<bool>("qtOptions");
+
+    const int help = int(PreviewOptions::Outcome::Help);
+    const int version = int(PreviewOptions::Outcome::Version);
+    QTest::newRow("-h") << QStringList { QStringLiteral("-h") } << help << false;
+    QTest::newRow("--help") << QStringList { QStringLiteral("--help") } << help << false;
+    QTest::newRow("-help") << QStringList { QStringLiteral("-help") } << help << false;
+    QTest::newRow("--help-all") << QStringList { QStringLiteral("--help-all") } << help << true;
+    QTest::newRow("-v") << QStringList { QStringLiteral("-v") } << version << false;
+    QTest::newRow("--version") << QStringList { QStringLiteral("--version") } << version << false;
+    // Help wins over a mistake after it, as Qt's own parser has it.
+    QTest::newRow("help beside a bad position")
+        << QStringList { QStringLiteral("--position"), QStringLiteral("middle"),
+                         QStringLiteral("--help") }
+        << help << false;
+}
+
+void TestPreviewParts::outcomes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, outcome);
+    QFETCH(bool, qtOptions);
+
+    PreviewOptions options;
+    QString message;
+    QCOMPARE(int(PreviewOptions::parse(QStringList { QStringLiteral("nimbet-preview") } + arguments,
+                                       &options, &message)),
+             outcome);
+    if (outcome == int(PreviewOptions::Outcome::Version)) {
+        QCOMPARE(message, QStringLiteral("nimbet-preview " NIMBET_VERSION));
+        return;
+    }
+    QCOMPARE(options.helpWithQtOptions, qtOptions);
+    const QString text = PreviewOptions::helpText(options.helpWithQtOptions);
+    for (const char *option : { "--help-all", "-v, --version", "--plugin", "--set", "--store" })
+        QVERIFY2(text.contains(QLatin1String(option)), option);
+    QCOMPARE(text.contains(QLatin1String("--platform <name>")), qtOptions);
+    QCOMPARE(text.contains(QLatin1String("--display <display>")), qtOptions);
 }
 
 void TestPreviewParts::badOptions_data()
@@ -257,6 +355,9 @@ void TestPreviewParts::badOptions_data()
         << QStringLiteral("Left");
     QTest::newRow("size too small") << QStringList { QStringLiteral("--size"), QStringLiteral("8") }
                                     << QStringLiteral("--size");
+    QTest::newRow("size too large")
+        << QStringList { QStringLiteral("--size"), QStringLiteral("257") }
+        << QStringLiteral("--size takes a whole number from 16 to 256, not \"257\"");
     QTest::newRow("size not a number")
         << QStringList { QStringLiteral("--size"), QStringLiteral("4O") } << QStringLiteral("4O");
     QTest::newRow("unknown theme")
@@ -297,6 +398,39 @@ void TestPreviewParts::badOptions_data()
         << QStringLiteral("--record");
     QTest::newRow("replay without folder")
         << QStringList { QStringLiteral("--replay=") } << QStringLiteral("--replay");
+
+    // --set names one of the plug-in's settings, with a value of its kind.
+    const auto set = [](const QString &preset) {
+        return QStringList { QStringLiteral("--set"), preset };
+    };
+    QTest::newRow("no such setting")
+        << set(QStringLiteral("nosuchkey=1"))
+        << QStringLiteral("no setting \"nosuchkey\"; its settings are chartModeCheckBox, ");
+    QTest::newRow("setting mistyped") << set(QStringLiteral("updateintervalspinbox=300"))
+                                      << QStringLiteral("did you mean updateIntervalSpinBox?");
+    QTest::newRow("setting of a stand-in plug-in")
+        << set(QStringLiteral("itemWidth=24")) << QStringLiteral("no setting \"itemWidth\"");
+    QTest::newRow("interval not a number")
+        << set(QStringLiteral("updateIntervalSpinBox=abc"))
+        << QStringLiteral("updateIntervalSpinBox takes a whole number from 200 to 10000, not "
+                          "\"abc\"");
+    QTest::newRow("interval below the dialog's range")
+        << set(QStringLiteral("updateIntervalSpinBox=199")) << QStringLiteral("200 to 10000");
+    QTest::newRow("combo box past its entries")
+        << set(QStringLiteral("displayContentComboBox=3")) << QStringLiteral("from 0 to 2");
+    QTest::newRow("check box as a word")
+        << set(QStringLiteral("chartModeCheckBox=yes"))
+        << QStringLiteral("chartModeCheckBox takes 0, 1, true or false, not \"yes\"");
+    QTest::newRow("check box as 2")
+        << set(QStringLiteral("memChartCheckBox=2")) << QStringLiteral("0, 1, true or false");
+    QTest::newRow("colour by name")
+        << set(QStringLiteral("memUsedWidget=red"))
+        << QStringLiteral("memUsedWidget takes a colour as #rrggbb or #aarrggbb");
+    QTest::newRow("colour of five digits")
+        << set(QStringLiteral("memUsedWidget=#12345")) << QStringLiteral("#aarrggbb");
+    QTest::newRow("caption too long")
+        << set(QStringLiteral("cpuDiyWordLineEdit=") + QString(51, QLatin1Char('x')))
+        << QStringLiteral("a text of at most 50 characters");
 }
 
 void TestPreviewParts::badOptions()
@@ -339,6 +473,206 @@ void TestPreviewParts::defaultPlugin()
     QVERIFY(QDir().mkpath(prefix.filePath(QStringLiteral("plugins"))));
     QFile(built).open(QIODevice::WriteOnly);
     QCOMPARE(PreviewOptions::defaultPluginPath(bin), built);
+}
+
+void TestPreviewParts::manualCoversEveryOption()
+{
+    QFile manual(QStringLiteral(FIXTURE_DIR "/../../preview/nimbet-preview.1"));
+    QVERIFY2(manual.open(QIODevice::ReadOnly), qPrintable(manual.fileName()));
+    // As man shows it: troff's escaped hyphens as plain ones.
+    const QString text
+        = QString::fromUtf8(manual.readAll()).replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    const QRegularExpression option(QStringLiteral("^  (?:-\\w, )?(--[\\w-]+)"),
+                                    QRegularExpression::MultilineOption);
+    QStringList options;
+    QRegularExpressionMatchIterator matches = option.globalMatch(PreviewOptions::helpText(false));
+    while (matches.hasNext())
+        options << matches.next().captured(1);
+    QVERIFY2(options.size() >= 18, qPrintable(options.join(' ')));
+    for (const QString &name : qAsConst(options))
+        QVERIFY2(text.contains(name), qPrintable(name));
+    for (const QString &key : PluginSettings::keys())
+        QVERIFY2(text.contains(key), qPrintable(key));
+}
+
+void TestPreviewParts::settingsFromText_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("value"); // invalid: refused
+
+    const QVariant refused;
+    QTest::newRow("spin box, lowest")
+        << QStringLiteral("fontSizeSpinBox") << QStringLiteral("5") << QVariant(5);
+    QTest::newRow("spin box, highest")
+        << QStringLiteral("netUpTopSpinBox") << QStringLiteral("1024000") << QVariant(1024000);
+    QTest::newRow("spin box, above")
+        << QStringLiteral("fontSizeSpinBox") << QStringLiteral("21") << refused;
+    QTest::newRow("spin box, below")
+        << QStringLiteral("netBorderRoundSpinBox") << QStringLiteral("-1") << refused;
+    QTest::newRow("spin box, exponent")
+        << QStringLiteral("updateIntervalSpinBox") << QStringLiteral("1e3") << refused;
+    QTest::newRow("spin box, fraction")
+        << QStringLiteral("updateIntervalSpinBox") << QStringLiteral("500.5") << refused;
+    QTest::newRow("spin box, empty")
+        << QStringLiteral("wordSpacingSpinBox") << QString() << refused;
+    QTest::newRow("combo box") << QStringLiteral("fontColorComboBox") << QStringLiteral("2")
+                               << QVariant(2);
+    QTest::newRow("check box, 1") << QStringLiteral("netChartCheckBox") << QStringLiteral("1")
+                                  << QVariant(true);
+    QTest::newRow("check box, false")
+        << QStringLiteral("chartModeCheckBox") << QStringLiteral("false") << QVariant(false);
+    QTest::newRow("check box, True")
+        << QStringLiteral("chartModeCheckBox") << QStringLiteral("True") << refused;
+    QTest::newRow("colour, #rrggbb") << QStringLiteral("cpuWorkWidget") << QStringLiteral("#10a0ff")
+                                     << QVariant(QColor(0x10, 0xa0, 0xff));
+    QTest::newRow("colour, #aarrggbb")
+        << QStringLiteral("netBackgroundWidget") << QStringLiteral("#80102030")
+        << QVariant(QColor(0x10, 0x20, 0x30, 0x80));
+    QTest::newRow("colour, #rgb") << QStringLiteral("cpuWorkWidget") << QStringLiteral("#fff")
+                                  << refused;
+    QTest::newRow("colour, name") << QStringLiteral("cpuWorkWidget") << QStringLiteral("white")
+                                  << refused;
+    QTest::newRow("text, 50 characters")
+        << QStringLiteral("upNetspeedDiyWordLineEdit") << QString(50, QChar(0x25B4))
+        << QVariant(QString(50, QChar(0x25B4)));
+    QTest::newRow("text, 51 characters")
+        << QStringLiteral("memDiyWordLineEdit") << QString(51, QLatin1Char('m')) << refused;
+    QTest::newRow("text that looks like a number")
+        << QStringLiteral("cpuDiyWordLineEdit") << QStringLiteral("1") << QVariant(QString("1"));
+    QTest::newRow("no setting") << QStringLiteral("enable") << QStringLiteral("1") << refused;
+}
+
+void TestPreviewParts::settingsFromText()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(QVariant, value);
+
+    QVariant read;
+    QCOMPARE(PluginSettings::fromText(key, text, &read), value.isValid());
+    if (!value.isValid())
+        return;
+    QCOMPARE(read.userType(), value.userType());
+    QCOMPARE(read, value);
+}
+
+// The preview's list of the plug-in's settings is its own: it has to name the
+// same keys as the plug-in reads, each of the kind of its default, and take
+// the default itself.
+void TestPreviewParts::settingsAreThePluginsOwn()
+{
+    QStringList pluginKeys;
+    for (const NimbetPlugin::SettingItem &item : NimbetPlugin::settingItems) {
+        pluginKeys << item.key;
+        PluginSettings::Kind kind;
+        QVERIFY2(PluginSettings::kindOf(item.key, &kind), qPrintable(item.key));
+        QString text;
+        switch (item.defaultValue.userType()) {
+        case QMetaType::Int:
+            QVERIFY2(kind == PluginSettings::Kind::Integer
+                         || kind == PluginSettings::Kind::CheckBox,
+                     qPrintable(item.key));
+            text = QString::number(item.defaultValue.toInt());
+            break;
+        case QMetaType::QString:
+            QVERIFY2(kind == PluginSettings::Kind::Text, qPrintable(item.key));
+            text = item.defaultValue.toString();
+            break;
+        case QMetaType::QColor:
+            QVERIFY2(kind == PluginSettings::Kind::Colour, qPrintable(item.key));
+            text = item.defaultValue.value<QColor>().name(QColor::HexArgb);
+            break;
+        default:
+            QFAIL(qPrintable(QStringLiteral("%1 has a default of another kind").arg(item.key)));
+        }
+        QVariant value;
+        QVERIFY2(PluginSettings::fromText(item.key, text, &value), qPrintable(item.key));
+        // What the dialog would store for the default: a check box as a bool.
+        const QVariant expected = kind == PluginSettings::Kind::CheckBox
+            ? QVariant(item.defaultValue.toInt() != 0)
+            : item.defaultValue;
+        QCOMPARE(value, expected);
+    }
+    QCOMPARE(PluginSettings::keys(), pluginKeys);
+    PluginSettings::Kind kind;
+    QVERIFY(!PluginSettings::kindOf(QStringLiteral("enable"), &kind));
+}
+
+void TestPreviewParts::displayCheck_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment"); // NAME=value
+    QTest::addColumn<QStringList>("platforms");
+    QTest::addColumn<QString>("problem"); // empty: a display is there
+
+    const QString runtime = QStringLiteral("XDG_RUNTIME_DIR=") + QDir::tempPath();
+    QTest::newRow("nothing set") << QStringList() << QStringList()
+                                 << QStringList { QStringLiteral("xcb") }
+                                 << QStringLiteral("DISPLAY is not set");
+    QTest::newRow("X display nobody serves")
+        << QStringList() << QStringList { QStringLiteral("DISPLAY=:4711") }
+        << QStringList { QStringLiteral("xcb") }
+        << QStringLiteral("cannot connect to the X display :4711");
+    QTest::newRow("-display wins over DISPLAY")
+        << QStringList { QStringLiteral("-display"), QStringLiteral(":4712") }
+        << QStringList { QStringLiteral("DISPLAY=:0") } << QStringList { QStringLiteral("xcb") }
+        << QStringLiteral("cannot connect to the X display :4712");
+    QTest::newRow("offscreen") << QStringList()
+                               << QStringList { QStringLiteral("QT_QPA_PLATFORM=offscreen") }
+                               << QStringList { QStringLiteral("offscreen") } << QString();
+    QTest::newRow("-platform wins over QT_QPA_PLATFORM")
+        << QStringList { QStringLiteral("--platform=offscreen") }
+        << QStringList { QStringLiteral("QT_QPA_PLATFORM=xcb") }
+        << QStringList { QStringLiteral("offscreen") } << QString();
+    QTest::newRow("platform with arguments")
+        << QStringList() << QStringList { QStringLiteral("QT_QPA_PLATFORM=xcb:nograb") }
+        << QStringList { QStringLiteral("xcb") } << QStringLiteral("DISPLAY is not set");
+    QTest::newRow("Wayland session without a compositor")
+        << QStringList()
+        << QStringList { QStringLiteral("XDG_SESSION_TYPE=wayland"), runtime,
+                         QStringLiteral("WAYLAND_DISPLAY=nimbet-no-compositor") }
+        << QStringList { QStringLiteral("wayland"), QStringLiteral("xcb") }
+        << QStringLiteral("there is no Wayland display at ");
+    QTest::newRow("Wayland session on GNOME: Qt 5 stays on X")
+        << QStringList()
+        << QStringList { QStringLiteral("XDG_SESSION_TYPE=wayland"),
+                         QStringLiteral("XDG_CURRENT_DESKTOP=ubuntu:GNOME") }
+        << QStringList { QStringLiteral("xcb") } << QStringLiteral("DISPLAY is not set");
+    QTest::newRow("Wayland display, no X")
+        << QStringList()
+        << QStringList { QStringLiteral("QT_QPA_PLATFORM=wayland;xcb"), runtime,
+                         QStringLiteral("WAYLAND_DISPLAY=") + QString() }
+        << QStringList { QStringLiteral("wayland"), QStringLiteral("xcb") } << QString();
+}
+
+void TestPreviewParts::displayCheck()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, platforms);
+    QFETCH(QString, problem);
+
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QProcessEnvironment env;
+    for (const QString &entry : qAsConst(environment)) {
+        QString value = entry.section(QLatin1Char('='), 1);
+        // A compositor's socket, made for the row that needs one.
+        if (entry == QLatin1String("WAYLAND_DISPLAY=")) {
+            value = runtime.filePath(QStringLiteral("wayland-test"));
+            QFile socket(value);
+            QVERIFY(socket.open(QIODevice::WriteOnly));
+        }
+        env.insert(entry.section(QLatin1Char('='), 0, 0), value);
+    }
+    const QStringList all = QStringList { QStringLiteral("nimbet-preview") } + arguments;
+    QCOMPARE(DisplayCheck::platforms(all, env), platforms);
+    const QString found = DisplayCheck::problem(all, env);
+    if (problem.isEmpty())
+        QCOMPARE(found, QString());
+    else
+        QVERIFY2(found.contains(problem), qPrintable(found));
 }
 
 void TestPreviewParts::stripPlacement_data()
@@ -428,48 +762,89 @@ void TestPreviewParts::tooltipPlacement()
     QVERIFY(!placed.intersects(strip));
 }
 
+namespace {
+
+QJsonObject readJson(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QByteArray readBytes(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool writeBytes(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
 void TestPreviewParts::storeAcrossInstances()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     // The folder does not exist yet, as on a first run.
-    const QString file = dir.filePath(QStringLiteral("config/nimbet-preview/dock.conf"));
+    const QString file = dir.filePath(QStringLiteral("config/nimbet-preview/dock.json"));
     {
         PluginStore store(file);
+        QVERIFY(store.error().isEmpty());
+        // As the settings dialog hands them over when OK is pressed.
         store.save(QStringLiteral("nimbet"), QStringLiteral("enable"), false);
+        store.save(QStringLiteral("nimbet"), QStringLiteral("chartModeCheckBox"), true);
         store.save(QStringLiteral("nimbet"), QStringLiteral("updateIntervalSpinBox"), 250);
         store.save(QStringLiteral("nimbet"), QStringLiteral("cpuWorkWidget"),
                    QColor(250, 74, 74, 200));
+        store.save(QStringLiteral("nimbet"), QStringLiteral("memUsedWidget"), QColor(21, 199, 195));
         store.save(QStringLiteral("nimbet"), QStringLiteral("cpuDiyWordLineEdit"),
                    QStringLiteral("C, P: U"));
+        store.save(QStringLiteral("nimbet"), QStringLiteral("memDiyWordLineEdit"),
+                   QStringLiteral("1"));
         store.save(QStringLiteral("nimbet"), QStringLiteral("gone"), 1);
         store.remove(QStringLiteral("nimbet"),
                      { QStringLiteral("gone"), QStringLiteral("never there") });
         QVERIFY(QFile::exists(file));
     }
 
+    // The document keeps each kind, as the dock's own store does.
+    const QJsonObject nimbet = readJson(file).value(QStringLiteral("nimbet")).toObject();
+    QCOMPARE(nimbet.value(QStringLiteral("enable")), QJsonValue(false));
+    QCOMPARE(nimbet.value(QStringLiteral("chartModeCheckBox")), QJsonValue(true));
+    QCOMPARE(nimbet.value(QStringLiteral("updateIntervalSpinBox")), QJsonValue(250));
+    QCOMPARE(nimbet.value(QStringLiteral("cpuWorkWidget")),
+             QJsonValue(QStringLiteral("#c8fa4a4a")));
+    QCOMPARE(nimbet.value(QStringLiteral("memUsedWidget")), QJsonValue(QStringLiteral("#15c7c3")));
+    QCOMPARE(nimbet.value(QStringLiteral("memDiyWordLineEdit")), QJsonValue(QStringLiteral("1")));
+    QVERIFY(!nimbet.contains(QStringLiteral("gone")));
+
     // A second run reads what the first one wrote, in kinds the plug-in's
-    // conversions accept.
+    // conversions take: a check box as a whole number is 1, not 0.
     PluginStore store(file);
     const QVariant missing(QStringLiteral("fallback"));
-    QCOMPARE(store.value(QStringLiteral("nimbet"), QStringLiteral("enable"), true).toBool(), false);
-    QCOMPARE(store.value(QStringLiteral("nimbet"), QStringLiteral("updateIntervalSpinBox"), 1000)
-                 .toInt(),
-             250);
-    QCOMPARE(store.value(QStringLiteral("nimbet"), QStringLiteral("cpuWorkWidget"), QColor())
-                 .value<QColor>(),
-             QColor(250, 74, 74, 200));
-    QCOMPARE(store.value(QStringLiteral("nimbet"), QStringLiteral("cpuDiyWordLineEdit"), missing)
-                 .toString(),
-             QStringLiteral("C, P: U"));
-    QCOMPARE(store.value(QStringLiteral("nimbet"), QStringLiteral("gone"), missing), missing);
+    const auto value = [&](const char *key, const QVariant &fallback) {
+        return store.value(QStringLiteral("nimbet"), QLatin1String(key), fallback);
+    };
+    QCOMPARE(value("enable", true).toBool(), false);
+    QCOMPARE(value("chartModeCheckBox", 0).toInt(), 1);
+    QCOMPARE(value("updateIntervalSpinBox", 1000).toInt(), 250);
+    QCOMPARE(value("cpuWorkWidget", QColor()).value<QColor>(), QColor(250, 74, 74, 200));
+    QCOMPARE(value("memUsedWidget", QColor()).value<QColor>(), QColor(21, 199, 195));
+    QCOMPARE(value("cpuDiyWordLineEdit", missing).toString(), QStringLiteral("C, P: U"));
+    QCOMPARE(value("gone", missing), missing);
 }
 
 void TestPreviewParts::storeKeepsPluginsApart()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    PluginStore store(dir.filePath(QStringLiteral("dock.conf")));
+    PluginStore store(dir.filePath(QStringLiteral("dock.json")));
     store.save(QStringLiteral("nimbet"), QStringLiteral("enable"), false);
     store.save(QStringLiteral("other"), QStringLiteral("enable"), true);
     store.remove(QStringLiteral("other"), { QStringLiteral("enable") });
@@ -480,6 +855,138 @@ void TestPreviewParts::storeKeepsPluginsApart()
              QStringLiteral("none"));
 }
 
+void TestPreviewParts::storeWritesOnlyChanges()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("dock.json"));
+    PluginStore store(file);
+    // Read, never written: no file.
+    QCOMPARE(store.value(QStringLiteral("nimbet"), QStringLiteral("enable"), true), QVariant(true));
+    store.remove(QStringLiteral("nimbet"), { QStringLiteral("enable") });
+    QVERIFY(!QFile::exists(file));
+
+    store.save(QStringLiteral("nimbet"), QStringLiteral("fontSizeSpinBox"), 9);
+    QVERIFY(QFile::exists(file));
+    // Something else takes the file's place; saving what the store holds
+    // already does not write it again, a new value does.
+    QVERIFY(writeBytes(file, "untouched"));
+    store.save(QStringLiteral("nimbet"), QStringLiteral("fontSizeSpinBox"), 9);
+    store.remove(QStringLiteral("nimbet"), { QStringLiteral("never there") });
+    QCOMPARE(readBytes(file), QByteArray("untouched"));
+    store.save(QStringLiteral("nimbet"), QStringLiteral("fontSizeSpinBox"), 10);
+    QCOMPARE(readJson(file)
+                 .value(QStringLiteral("nimbet"))
+                 .toObject()
+                 .value(QStringLiteral("fontSizeSpinBox")),
+             QJsonValue(10));
+}
+
+void TestPreviewParts::storeCarriesOverEarlierIniStore_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("dock.conf beside a new dock.json") << false;
+    QTest::newRow("INI store given as the store") << true;
+}
+
+void TestPreviewParts::storeCarriesOverEarlierIniStore()
+{
+    QFETCH(bool, inPlace);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString earlier = dir.filePath(QStringLiteral("dock.conf"));
+    const QString file = inPlace ? earlier : dir.filePath(QStringLiteral("dock.json"));
+    {
+        // As the preview's INI store of earlier versions wrote it.
+        QSettings ini(earlier, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("nimbet/chartModeCheckBox"), true);
+        ini.setValue(QStringLiteral("nimbet/netChartCheckBox"), false);
+        ini.setValue(QStringLiteral("nimbet/enable"), true);
+        ini.setValue(QStringLiteral("nimbet/updateIntervalSpinBox"), 250);
+        ini.setValue(QStringLiteral("nimbet/memUsedWidget"), QColor(21, 199, 195, 200));
+        ini.setValue(QStringLiteral("nimbet/cpuDiyWordLineEdit"), QStringLiteral("true"));
+        ini.setValue(QStringLiteral("nimbet/fontSizeSpinBox"), QStringLiteral("huge"));
+        ini.setValue(QStringLiteral("fake/itemWidth"), 24);
+        ini.setValue(QStringLiteral("nimbet-preview/position"), QStringLiteral("left"));
+    }
+    const QByteArray earlierBytes = readBytes(earlier);
+
+    {
+        PluginStore store(file, inPlace ? QString() : earlier);
+        QVERIFY2(store.error().isEmpty(), qPrintable(store.error()));
+        QCOMPARE(store.carriedOverFrom(), earlier);
+        const auto value = [&](const char *key) {
+            return store.value(QStringLiteral("nimbet"), QLatin1String(key), QVariant());
+        };
+        // Check boxes come back as what they were, the fault of the INI
+        // store's texts: "true" read as a whole number is 0.
+        QCOMPARE(value("chartModeCheckBox"), QVariant(true));
+        QCOMPARE(value("chartModeCheckBox").toInt(), 1);
+        QCOMPARE(value("netChartCheckBox"), QVariant(false));
+        QCOMPARE(value("enable"), QVariant(true));
+        QCOMPARE(value("updateIntervalSpinBox").toInt(), 250);
+        QCOMPARE(value("memUsedWidget").value<QColor>(), QColor(21, 199, 195, 200));
+        // A caption stays a text, whatever it says; a value of no use stays
+        // as it was, for the plug-in to bound as it does any stored value.
+        QCOMPARE(value("cpuDiyWordLineEdit"), QVariant(QStringLiteral("true")));
+        QCOMPARE(value("fontSizeSpinBox"), QVariant(QStringLiteral("huge")));
+        QCOMPARE(store.value(QStringLiteral("fake"), QStringLiteral("itemWidth"), 0).toInt(), 24);
+        QCOMPARE(
+            store.value(QStringLiteral("nimbet-preview"), QStringLiteral("position"), QVariant())
+                .toString(),
+            QStringLiteral("left"));
+    }
+
+    // The JSON document is there at once, the earlier store is read this
+    // once only, and left as it was beside it.
+    const QJsonObject nimbet = readJson(file).value(QStringLiteral("nimbet")).toObject();
+    QCOMPARE(nimbet.value(QStringLiteral("chartModeCheckBox")), QJsonValue(true));
+    QCOMPARE(nimbet.value(QStringLiteral("updateIntervalSpinBox")), QJsonValue(250));
+    if (!inPlace) {
+        QCOMPARE(readBytes(earlier), earlierBytes);
+        QSettings(earlier, QSettings::IniFormat)
+            .setValue(QStringLiteral("nimbet/updateIntervalSpinBox"), 400);
+    }
+    PluginStore again(file, inPlace ? QString() : earlier);
+    QCOMPARE(again.carriedOverFrom(), QString());
+    QCOMPARE(
+        again.value(QStringLiteral("nimbet"), QStringLiteral("updateIntervalSpinBox"), 0).toInt(),
+        250);
+}
+
+void TestPreviewParts::storeLeavesDamagedDocumentAlone_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("complaint");
+
+    QTest::newRow("cut short") << QByteArray("{\"nimbet\": {\"enable\": fal")
+                               << QStringLiteral("is not valid JSON");
+    QTest::newRow("an array") << QByteArray("[{\"nimbet\": {}}]")
+                              << QStringLiteral("holds no JSON object");
+    QTest::newRow("a word") << QByteArray("nimbet") << QStringLiteral("is not valid JSON");
+    QTest::newRow("a broken array") << QByteArray("[1,") << QStringLiteral("is not valid JSON");
+}
+
+void TestPreviewParts::storeLeavesDamagedDocumentAlone()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, complaint);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("dock.json"));
+    QVERIFY(writeBytes(file, content));
+    PluginStore store(file);
+    QVERIFY2(store.error().contains(complaint), qPrintable(store.error()));
+    QVERIFY(store.error().contains(file));
+    // Nothing the preview does overwrites what the user may still mend.
+    store.save(QStringLiteral("nimbet"), QStringLiteral("enable"), false);
+    QCOMPARE(store.value(QStringLiteral("nimbet"), QStringLiteral("enable"), true),
+             QVariant(false));
+    QCOMPARE(readBytes(file), content);
+}
+
 void TestPreviewParts::storeReportsWriteFailureOnce()
 {
     QTemporaryDir dir;
@@ -487,7 +994,7 @@ void TestPreviewParts::storeReportsWriteFailureOnce()
     // A folder that cannot be made, whoever runs the test: a file is in the way.
     const QString blocker = dir.filePath(QStringLiteral("blocker"));
     QVERIFY(QFile(blocker).open(QIODevice::WriteOnly));
-    const QString file = blocker + QStringLiteral("/dock.conf");
+    const QString file = blocker + QStringLiteral("/dock.json");
 
     PluginStore store(file);
     QTest::ignoreMessage(
@@ -530,6 +1037,55 @@ void TestPreviewParts::traceOptions()
     QCOMPARE(options.recordPath, record);
     QCOMPARE(options.recordSeconds, seconds);
     QCOMPARE(options.replayPath, replay);
+}
+
+void TestPreviewParts::traceSpacing_data()
+{
+    QTest::addColumn<QList<qint64>>("stamps");
+    QTest::addColumn<int>("interval");
+
+    // n snapshots every `every` ms from `start`, each moved by jitter(i).
+    const auto ticks
+        = [](int n, qint64 start, qint64 every, const std::function<qint64(int)> &jitter) {
+              QList<qint64> stamps;
+              for (int i = 0; i < n; ++i)
+                  stamps << start + i * every + jitter(i);
+              return stamps;
+          };
+    const auto none = [](int) { return qint64(0); };
+
+    QTest::newRow("no snapshot") << QList<qint64>() << 0;
+    QTest::newRow("one snapshot") << QList<qint64> { 1000 } << 0;
+    QTest::newRow("two, a second apart") << QList<qint64> { 37, 1037 } << 1000;
+    QTest::newRow("every 1000 ms from a late start") << ticks(30, 412, 1000, none) << 1000;
+    QTest::newRow("every 200 ms") << ticks(11, 3, 200, none) << 200;
+    QTest::newRow("every 10000 ms") << ticks(4, 0, 10000, none) << 10000;
+    // A coarse timer fires up to 5 % early or late, but keeps its interval
+    // on average: the ticks between the first and the last do not count.
+    QTest::newRow("1000 ms, 50 ms of jitter in between")
+        << ticks(20, 0, 1000, [](int i) { return i == 0 || i == 19 ? 0 : (i % 2 ? 50 : -50); })
+        << 1000;
+    QTest::newRow("200 ms, 10 ms of jitter in between")
+        << ticks(11, 0, 200, [](int i) { return i == 0 || i == 10 ? 0 : (i % 3) * 5 - 5; }) << 200;
+    // The mean is taken to the nearest 10 ms, half way rounding up: a short
+    // recording whose last tick came early is noted a step short, and its
+    // replay runs that much faster.
+    QTest::newRow("mean 995.0 is 1000") << QList<qint64> { 0, 995 } << 1000;
+    QTest::newRow("mean 994.9 is 990")
+        << ticks(11, 0, 1000, [](int i) { return i == 10 ? -51 : 0; }) << 990;
+    QTest::newRow("last of ten ticks 50 ms early")
+        << ticks(10, 0, 1000, [](int i) { return i == 9 ? -50 : 0; }) << 990;
+    QTest::newRow("last of a hundred ticks 50 ms early")
+        << ticks(100, 0, 1000, [](int i) { return i == 99 ? -50 : 0; }) << 1000;
+    QTest::newRow("mean 204.9 is 200") << QList<qint64> { 0, 204, 409 } << 200;
+    QTest::newRow("mean 205 is 210") << QList<qint64> { 0, 205, 410 } << 210;
+}
+
+void TestPreviewParts::traceSpacing()
+{
+    QFETCH(QList<qint64>, stamps);
+    QFETCH(int, interval);
+    QCOMPARE(TraceRecorder::spacingOf(stamps), interval);
 }
 
 void TestPreviewParts::traceSnapshotsByNumber()

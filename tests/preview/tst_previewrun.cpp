@@ -9,9 +9,39 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <cmath>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+// The stand-in plug-in's values in a store: --set only takes Nimbet's own
+// settings, so the stand-in is given its values as a user's earlier runs
+// would have left them.
+QJsonObject fakeValues(const QJsonObject &values)
+{
+    return { { QStringLiteral("fake"), values } };
+}
+
+// WCAG's relative luminance and contrast ratio.
+double luminance(const QColor &colour)
+{
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
+        + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+} // namespace
 
 class TestPreviewRun : public QObject
 {
@@ -25,8 +55,8 @@ private slots:
     void storePersistsAcrossRuns();
     void keptPositionAndTheme_data();
     void keptPositionAndTheme();
-    void presetsReachPluginBeforeInit_data();
-    void presetsReachPluginBeforeInit();
+    void storedValuesReachPluginBeforeInit_data();
+    void storedValuesReachPluginBeforeInit();
     void screenshotOfStrip_data();
     void screenshotOfStrip();
     void screenshotWithTooltip_data();
@@ -37,6 +67,12 @@ private slots:
     void refusals_data();
     void refusals();
     void helpWithoutDisplay();
+    void withoutDisplay_data();
+    void withoutDisplay();
+    void freshStoreIsReadable_data();
+    void freshStoreIsReadable();
+    void setIsForOneRun();
+    void recordRefusesFolderWithOtherFiles();
 
 private:
     QProcessEnvironment environment(const QString &platform) const;
@@ -80,7 +116,7 @@ void TestPreviewRun::storePersistsAcrossRuns()
 
     QProcessEnvironment env = environment(QStringLiteral("offscreen"));
     env.insert(QStringLiteral("GSETTINGS_SCHEMA_DIR"), schemaDir);
-    const QString store = path(QStringLiteral("config/dock.conf"));
+    const QString store = path(QStringLiteral("config/dock.json"));
     const QStringList common { QStringLiteral("--plugin"),     QStringLiteral(NIMBET_PLUGIN),
                                QStringLiteral("--store"),      store,
                                QStringLiteral("--screenshot"), path(QStringLiteral("shot.png")),
@@ -90,9 +126,10 @@ void TestPreviewRun::storePersistsAcrossRuns()
     PreviewRun run = runPreview(common + QStringList { QStringLiteral("--switch-state") }, env);
     QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
     QCOMPARE(run.hiddenItems, QStringList { QStringLiteral("nimbet") });
+    // Kept as the flag it is, not as a text.
     QCOMPARE(
-        QSettings(store, QSettings::IniFormat).value(QStringLiteral("nimbet/enable")).toString(),
-        QStringLiteral("false"));
+        readStore(store).value(QStringLiteral("nimbet")).toObject().value(QStringLiteral("enable")),
+        QJsonValue(false));
 
     // Second run: the plug-in reads it back and never adds its item.
     run = runPreview(common, env);
@@ -106,8 +143,8 @@ void TestPreviewRun::storePersistsAcrossRuns()
     QVERIFY2(run.rects.contains(QStringLiteral("item nimbet")), qPrintable(run.describe()));
     QVERIFY(run.hiddenItems.isEmpty());
     QCOMPARE(
-        QSettings(store, QSettings::IniFormat).value(QStringLiteral("nimbet/enable")).toString(),
-        QStringLiteral("true"));
+        readStore(store).value(QStringLiteral("nimbet")).toObject().value(QStringLiteral("enable")),
+        QJsonValue(true));
 }
 
 void TestPreviewRun::keptPositionAndTheme_data()
@@ -130,12 +167,12 @@ void TestPreviewRun::keptPositionAndTheme()
     QFETCH(int, position);
     QFETCH(bool, dark);
 
-    const QString store = path(QStringLiteral("dock.conf"));
-    {
-        QSettings kept(store, QSettings::IniFormat);
-        kept.setValue(QStringLiteral("nimbet-preview/position"), QStringLiteral("left"));
-        kept.setValue(QStringLiteral("nimbet-preview/theme"), QStringLiteral("dark"));
-    }
+    const QString store = path(QStringLiteral("dock.json"));
+    QVERIFY(
+        writeStore(store,
+                   { { QStringLiteral("nimbet-preview"),
+                       QJsonObject { { QStringLiteral("position"), QStringLiteral("left") },
+                                     { QStringLiteral("theme"), QStringLiteral("dark") } } } }));
     const QStringList common { QStringLiteral("--plugin"),     QStringLiteral(FAKE_PLUGIN),
                                QStringLiteral("--store"),      store,
                                QStringLiteral("--screenshot"), path(QStringLiteral("shot.png")),
@@ -145,21 +182,23 @@ void TestPreviewRun::keptPositionAndTheme()
         const PreviewRun shot = runPreview(common + (run == 0 ? arguments : QStringList()),
                                            environment(QStringLiteral("offscreen")));
         QVERIFY2(shot.exitCode == 0, qPrintable(shot.describe()));
-        const QSettings values(store, QSettings::IniFormat);
-        QCOMPARE(values.value(QStringLiteral("fake/seenPosition")).toInt(),
+        const QJsonObject values = readStore(store);
+        QCOMPARE(values.value(QStringLiteral("fake"))
+                     .toObject()
+                     .value(QStringLiteral("seenPosition"))
+                     .toInt(),
                  run == 0 ? position : 3);
         const QImage image = shot.image();
         QCOMPARE(image.height() > image.width(), run > 0 || position == 3);
         const int grey = qGray(image.pixel(1, image.height() / 2));
         QVERIFY2(run == 0 && !dark ? grey > 160 : grey < 100, qPrintable(QString::number(grey)));
-        QCOMPARE(values.value(QStringLiteral("nimbet-preview/position")).toString(),
-                 QStringLiteral("left"));
-        QCOMPARE(values.value(QStringLiteral("nimbet-preview/theme")).toString(),
-                 QStringLiteral("dark"));
+        const QJsonObject own = values.value(QStringLiteral("nimbet-preview")).toObject();
+        QCOMPARE(own.value(QStringLiteral("position")).toString(), QStringLiteral("left"));
+        QCOMPARE(own.value(QStringLiteral("theme")).toString(), QStringLiteral("dark"));
     }
 }
 
-void TestPreviewRun::presetsReachPluginBeforeInit_data()
+void TestPreviewRun::storedValuesReachPluginBeforeInit_data()
 {
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QString>("position");
@@ -169,25 +208,29 @@ void TestPreviewRun::presetsReachPluginBeforeInit_data()
     QTest::newRow("X server, right") << QStringLiteral("xcb") << QStringLiteral("right") << 1;
 }
 
-void TestPreviewRun::presetsReachPluginBeforeInit()
+void TestPreviewRun::storedValuesReachPluginBeforeInit()
 {
     QFETCH(QString, platform);
     QFETCH(QString, position);
     QFETCH(int, value);
 
-    const QString store = path(QStringLiteral("dock.conf"));
+    const QString store = path(QStringLiteral("dock.json"));
+    QVERIFY(writeStore(
+        store,
+        fakeValues({ { QStringLiteral("itemWidth"), 24 }, { QStringLiteral("itemHeight"), 14 } })));
     const PreviewRun run = runPreview(
         { QStringLiteral("-plugin"), QStringLiteral(FAKE_PLUGIN), QStringLiteral("--store"), store,
-          QStringLiteral("--position"), position, QStringLiteral("--set"),
-          QStringLiteral("itemWidth=24"), QStringLiteral("--set"), QStringLiteral("itemHeight=14"),
-          QStringLiteral("--screenshot"), path(QStringLiteral("shot.png")),
-          QStringLiteral("--delay"), QStringLiteral("50") },
+          QStringLiteral("--position"), position, QStringLiteral("--screenshot"),
+          path(QStringLiteral("shot.png")), QStringLiteral("--delay"), QStringLiteral("50") },
         environment(platform));
     QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
     QCOMPARE(run.rects.value(QStringLiteral("item fake")).size(), QSize(24, 14));
-    QCOMPARE(
-        QSettings(store, QSettings::IniFormat).value(QStringLiteral("fake/seenPosition")).toInt(),
-        value);
+    QCOMPARE(readStore(store)
+                 .value(QStringLiteral("fake"))
+                 .toObject()
+                 .value(QStringLiteral("seenPosition"))
+                 .toInt(),
+             value);
 }
 
 void TestPreviewRun::screenshotOfStrip_data()
@@ -214,7 +257,7 @@ void TestPreviewRun::screenshotOfStrip()
     const QString file = path(QStringLiteral("pictures/strip.png")); // folder made on demand
     const PreviewRun run = runPreview(
         { QStringLiteral("--plugin"), QStringLiteral(NIMBET_PLUGIN), QStringLiteral("--store"),
-          path(QStringLiteral("dock.conf")), QStringLiteral("--position"), position,
+          path(QStringLiteral("dock.json")), QStringLiteral("--position"), position,
           QStringLiteral("--size"), QString::number(size), QStringLiteral("--screenshot"), file,
           QStringLiteral("--delay"), QStringLiteral("100") },
         environment(platform));
@@ -247,10 +290,12 @@ void TestPreviewRun::screenshotWithTooltip()
 {
     QFETCH(QString, platform);
 
+    QVERIFY(
+        writeStore(path(QStringLiteral("dock.json")),
+                   fakeValues({ { QStringLiteral("itemColour"), QStringLiteral("#0000c0") } })));
     const PreviewRun run = runPreview(
         { QStringLiteral("--plugin=" FAKE_PLUGIN), QStringLiteral("--store"),
-          path(QStringLiteral("dock.conf")), QStringLiteral("--theme"), QStringLiteral("dark"),
-          QStringLiteral("--set"), QStringLiteral("itemColour=#0000c0"),
+          path(QStringLiteral("dock.json")), QStringLiteral("--theme"), QStringLiteral("dark"),
           QStringLiteral("--screenshot"), path(QStringLiteral("tip.png")),
           QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("--with-tooltip") },
         environment(platform));
@@ -284,7 +329,7 @@ void TestPreviewRun::recordThenReplay()
 {
     // This machine's own files, a tick every 200 ms for two seconds.
     const QString trace = path(QStringLiteral("trace"));
-    const QString store = path(QStringLiteral("dock.conf"));
+    const QString store = path(QStringLiteral("dock.json"));
     PreviewRun run = runPreview(
         { QStringLiteral("--plugin"), QStringLiteral(NIMBET_PLUGIN), QStringLiteral("--store"),
           store, QStringLiteral("--set"), QStringLiteral("updateIntervalSpinBox=200"),
@@ -324,6 +369,11 @@ void TestPreviewRun::recordThenReplay()
                      environment(QStringLiteral("offscreen")));
     QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
     QVERIFY(run.rects.contains(QStringLiteral("item nimbet")));
+    // Neither the recording's --set interval nor the replay's is kept.
+    QVERIFY(!readStore(store)
+                 .value(QStringLiteral("nimbet"))
+                 .toObject()
+                 .contains(QStringLiteral("updateIntervalSpinBox")));
     run = runPreview({ QStringLiteral("--plugin"), QStringLiteral(NIMBET_PLUGIN),
                        QStringLiteral("--store"), store, QStringLiteral("--record"), trace,
                        QStringLiteral("--seconds"), QStringLiteral("1") },
@@ -336,10 +386,12 @@ void TestPreviewRun::recordThenReplay()
 void TestPreviewRun::ticksWaitForItemUpdates()
 {
     // The stand-in widens its item by 3 before each update it asks for.
+    QVERIFY(writeStore(
+        path(QStringLiteral("dock.json")),
+        fakeValues({ { QStringLiteral("growBy"), 3 }, { QStringLiteral("interval"), 500 } })));
     const PreviewRun run = runPreview(
         { QStringLiteral("--plugin"), QStringLiteral(FAKE_PLUGIN), QStringLiteral("--store"),
-          path(QStringLiteral("dock.conf")), QStringLiteral("--set"), QStringLiteral("growBy=3"),
-          QStringLiteral("--set"), QStringLiteral("interval=500"), QStringLiteral("--screenshot"),
+          path(QStringLiteral("dock.json")), QStringLiteral("--screenshot"),
           path(QStringLiteral("ticks.png")), QStringLiteral("--ticks"), QStringLiteral("3") },
         environment(QStringLiteral("offscreen")));
     QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
@@ -352,10 +404,11 @@ void TestPreviewRun::ticksWaitForItemUpdates()
 void TestPreviewRun::ticksGiveUp()
 {
     const QString file = path(QStringLiteral("never.png"));
+    QVERIFY(writeStore(path(QStringLiteral("dock.json")),
+                       fakeValues({ { QStringLiteral("interval"), 100000 } })));
     const PreviewRun run
         = runPreview({ QStringLiteral("--plugin"), QStringLiteral(FAKE_PLUGIN),
-                       QStringLiteral("--store"), path(QStringLiteral("dock.conf")),
-                       QStringLiteral("--set"), QStringLiteral("interval=100000"),
+                       QStringLiteral("--store"), path(QStringLiteral("dock.json")),
                        QStringLiteral("--screenshot"), file, QStringLiteral("--ticks"),
                        QStringLiteral("1"), QStringLiteral("--timeout"), QStringLiteral("400") },
                      environment(QStringLiteral("offscreen")));
@@ -398,7 +451,7 @@ void TestPreviewRun::refusals()
     QFETCH(QString, complaint);
 
     const PreviewRun run = runPreview(
-        arguments + QStringList { QStringLiteral("--store"), path(QStringLiteral("dock.conf")) },
+        arguments + QStringList { QStringLiteral("--store"), path(QStringLiteral("dock.json")) },
         environment(QStringLiteral("offscreen")));
     QVERIFY2(run.finished && run.exitCode == exitCode, qPrintable(run.describe()));
     QVERIFY2(run.errors.contains(complaint), qPrintable(run.errors));
@@ -414,6 +467,168 @@ void TestPreviewRun::helpWithoutDisplay()
          { "--plugin", "--position", "--store", "--set", "--screenshot", "--ticks", "--delay",
            "--with-tooltip", "--theme", "--switch-state" })
         QVERIFY2(run.output.contains(QLatin1String(option)), option);
+}
+
+void TestPreviewRun::withoutDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no such setting")
+        << QStringList { QStringLiteral("--set"), QStringLiteral("nosuchkey=1") } << 2
+        << QStringLiteral("the plug-in has no setting \"nosuchkey\"");
+    QTest::newRow("interval that is no number")
+        << QStringList { QStringLiteral("--set"), QStringLiteral("updateIntervalSpinBox=abc") } << 2
+        << QStringLiteral("updateIntervalSpinBox takes a whole number from 200 to 10000, not "
+                          "\"abc\"");
+    QTest::newRow("colour by name")
+        << QStringList { QStringLiteral("--set"), QStringLiteral("netUpWidget=red") } << 2
+        << QStringLiteral("netUpWidget takes a colour as #rrggbb or #aarrggbb");
+    QTest::newRow("strip too thick")
+        << QStringList { QStringLiteral("--size"), QStringLiteral("300") } << 2
+        << QStringLiteral("--size takes a whole number from 16 to 256");
+    QTest::newRow("unknown option") << QStringList { QStringLiteral("--colour=red") } << 2
+                                    << QStringLiteral("Unknown option 'colour'");
+    // Good options: the strip needs a display, a picture does not.
+    QTest::newRow("the strip") << QStringList { QStringLiteral("--plugin"),
+                                                QStringLiteral(NIMBET_PLUGIN) }
+                               << 1 << QStringLiteral("there is no display to show the strip on");
+    QTest::newRow("a picture drawn on the X server")
+        << QStringList { QStringLiteral("--plugin"),     QStringLiteral(NIMBET_PLUGIN),
+                         QStringLiteral("-platform"),    QStringLiteral("xcb"),
+                         QStringLiteral("--screenshot"), QStringLiteral("never.png") }
+        << 1 << QStringLiteral("there is no display");
+    QTest::newRow("a picture") << QStringList {
+        QStringLiteral("--plugin"), QStringLiteral(NIMBET_PLUGIN), QStringLiteral("--screenshot"),
+        QStringLiteral("shot.png"), QStringLiteral("--ticks"),     QStringLiteral("1")
+    } << 0 << QStringLiteral("drawing the screenshot offscreen");
+}
+
+void TestPreviewRun::withoutDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+
+    // Names in the arguments are made this run's own.
+    for (QString &argument : arguments) {
+        if (argument.endsWith(QLatin1String(".png")))
+            argument = path(argument);
+    }
+    // Neither an X display nor Wayland.
+    QProcessEnvironment env = previewEnvironment(QStringLiteral("xcb"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const PreviewRun run = runPreview(
+        arguments + QStringList { QStringLiteral("--store"), path(QStringLiteral("dock.json")) },
+        env);
+    // exitCode is -1 for a crash.
+    QVERIFY2(run.finished && run.exitCode == exitCode, qPrintable(run.describe()));
+    QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
+    if (exitCode == 2) {
+        // Refused before anything started: the store was not even made.
+        QVERIFY(!QFile::exists(path(QStringLiteral("dock.json"))));
+        QVERIFY2(run.errors.count(QLatin1Char('\n')) == 1, qPrintable(run.errors));
+    }
+    QCOMPARE(QFile::exists(path(QStringLiteral("shot.png"))), exitCode == 0);
+}
+
+void TestPreviewRun::freshStoreIsReadable_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::newRow("offscreen") << QStringLiteral("offscreen");
+    QTest::newRow("X server") << QStringLiteral("xcb");
+}
+
+// A first run, with neither --theme nor a kept choice, on a desktop that does
+// not say which theme it uses: the item's text stands out from the strip.
+void TestPreviewRun::freshStoreIsReadable()
+{
+    QFETCH(QString, platform);
+
+    const QString store = path(QStringLiteral("new/dock.json"));
+    const PreviewRun run = runPreview(
+        { QStringLiteral("--plugin"), QStringLiteral(NIMBET_PLUGIN), QStringLiteral("--store"),
+          store, QStringLiteral("--screenshot"), path(QStringLiteral("first.png")),
+          QStringLiteral("--ticks"), QStringLiteral("2") },
+        environment(platform));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
+    const QImage image = run.image();
+    const QRect item = run.rects.value(QStringLiteral("item nimbet"));
+    QVERIFY2(!item.isEmpty(), qPrintable(run.describe()));
+    // The strip around the item is the background the text is read on.
+    const QRect strip = run.rects.value(QStringLiteral("strip"));
+    const QColor background = image.pixelColor(item.left() - 1, strip.center().y());
+    QCOMPARE(image.pixelColor(item.right() + 1, strip.center().y()), background);
+    double best = 1;
+    int textPixels = 0;
+    for (int y = item.top(); y <= item.bottom(); ++y) {
+        for (int x = item.left(); x <= item.right(); ++x) {
+            const double ratio = contrast(image.pixelColor(x, y), background);
+            best = qMax(best, ratio);
+            textPixels += ratio >= 4.5 ? 1 : 0;
+        }
+    }
+    QVERIFY2(best >= 4.5,
+             qPrintable(QStringLiteral("text at most %1:1 against %2")
+                            .arg(best, 0, 'f', 2)
+                            .arg(background.name())));
+    // Whole strokes of it, not a stray pixel.
+    QVERIFY2(textPixels >= 20, qPrintable(QString::number(textPixels)));
+}
+
+// --set gives a value for its run only; the dialog's values stay as kept.
+void TestPreviewRun::setIsForOneRun()
+{
+    const QString store = path(QStringLiteral("dock.json"));
+    const auto shoot = [&](const QStringList &extra) {
+        return runPreview(QStringList { QStringLiteral("--plugin"), QStringLiteral(NIMBET_PLUGIN),
+                                        QStringLiteral("--store"), store,
+                                        QStringLiteral("--screenshot"),
+                                        path(QStringLiteral("shot.png")), QStringLiteral("--ticks"),
+                                        QStringLiteral("1") }
+                              + extra,
+                          environment(QStringLiteral("offscreen")));
+    };
+    const QStringList big { QStringLiteral("--set"), QStringLiteral("fontSizeSpinBox=20"),
+                            QStringLiteral("--set"), QStringLiteral("wordSpacingSpinBox=30") };
+    const PreviewRun given = shoot(big);
+    QVERIFY2(given.exitCode == 0, qPrintable(given.describe()));
+    const PreviewRun after = shoot({});
+    QVERIFY2(after.exitCode == 0, qPrintable(after.describe()));
+    const QSize bigItem = given.rects.value(QStringLiteral("item nimbet")).size();
+    const QSize keptItem = after.rects.value(QStringLiteral("item nimbet")).size();
+    QVERIFY2(bigItem.width() > keptItem.width(),
+             qPrintable(QStringLiteral("%1 after %2").arg(keptItem.width()).arg(bigItem.width())));
+    const QJsonObject values = readStore(store).value(QStringLiteral("nimbet")).toObject();
+    QVERIFY(!values.contains(QStringLiteral("fontSizeSpinBox")));
+    QVERIFY(!values.contains(QStringLiteral("wordSpacingSpinBox")));
+    // The same value once more draws the same.
+    const PreviewRun again = shoot(big);
+    QVERIFY2(again.exitCode == 0, qPrintable(again.describe()));
+    QCOMPARE(again.rects.value(QStringLiteral("item nimbet")).size(), bigItem);
+}
+
+void TestPreviewRun::recordRefusesFolderWithOtherFiles()
+{
+    const QString folder = path(QStringLiteral("holiday"));
+    QVERIFY(QDir().mkpath(folder));
+    QFile photo(QDir(folder).filePath(QStringLiteral("beach.jpg")));
+    QVERIFY(photo.open(QIODevice::WriteOnly) && photo.write("x") == 1);
+    photo.close();
+    const PreviewRun run = runPreview(
+        { QStringLiteral("--plugin"), QStringLiteral(NIMBET_PLUGIN), QStringLiteral("--store"),
+          path(QStringLiteral("dock.json")), QStringLiteral("--record"), folder,
+          QStringLiteral("--seconds"), QStringLiteral("1") },
+        environment(QStringLiteral("offscreen")));
+    QVERIFY2(run.finished && run.exitCode == 1, qPrintable(run.describe()));
+    QVERIFY2(run.errors.contains(QStringLiteral("holds other files (beach.jpg); record into a new "
+                                                "or empty folder")),
+             qPrintable(run.errors));
+    // Nothing was put beside the photo.
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList { QStringLiteral("beach.jpg") });
 }
 
 QTEST_MAIN(TestPreviewRun)

@@ -83,7 +83,8 @@ void TestHostSampler::timerTicksWithFixtures()
     QVERIFY(plugin);
     // init takes no sample of its own.
     QCOMPARE(host->count(QStringLiteral("itemUpdate")), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(host->count(QStringLiteral("itemUpdate")) >= 2, 5000);
+    // Two ticks, and the two probes' readings of the first.
+    QTRY_VERIFY_WITH_TIMEOUT(host->count(QStringLiteral("itemUpdate")) >= 4, 5000);
     QCOMPARE(host->calls.last().name, QStringLiteral("itemUpdate"));
     QCOMPARE(host->calls.last().key, QStringLiteral("nimbet"));
 

@@ -2,14 +2,17 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Ticks whose probes meet tools that hang, leave children behind or print far
-// too much: each tick ends within the probes' deadline with the readings of a
-// tool that found nothing, and no process, zombie or descriptor outlives it,
-// also over a thousand probe ticks.
+// Probe rounds against stand-ins that hang, leave children behind or print far
+// too much, with the plug-in's own timer ticking every 200 ms: the GUI thread
+// is never held up for longer than a tick takes, a tool that hangs gets its
+// whole deadline and its reading then counts as absent, and no process,
+// zombie or descriptor outlives a round, also over a thousand rounds and
+// while SIGALRM keeps interrupting the host's calls.
 #include "nimbetplugin.h"
 #include "processwatch.h"
 #include "procroot.h"
 #include "recordingproxy.h"
+#include "stallwatch.h"
 #include "tipswidget.h"
 
 #include <QElapsedTimer>
@@ -17,21 +20,58 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <memory>
 
-#include <signal.h>
+#include <sys/time.h>
 
 namespace {
 
 const QString item = QStringLiteral("nimbet");
 const int deadlineMs = 2000;
+// A tick reads three small files and updates two widgets; a wait for a tool
+// would cost a whole deadline.
+const qint64 stallLimitMs = 100;
 
 QString timedOut(const char *what)
 {
     return QStringLiteral("%1: %2\n")
         .arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(ETIMEDOUT)));
 }
+
+volatile sig_atomic_t alarms = 0;
+
+void countAlarm(int)
+{
+    alarms = alarms + 1;
+}
+
+// SIGALRM every 100 µs, its handler installed without SA_RESTART: every
+// blocking call of the GUI thread keeps failing with EINTR.
+class AlarmStorm
+{
+public:
+    AlarmStorm()
+    {
+        struct sigaction action;
+        std::memset(&action, 0, sizeof(action));
+        action.sa_handler = countAlarm;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGALRM, &action, &saved);
+        const itimerval every { { 0, 100 }, { 0, 100 } };
+        ::setitimer(ITIMER_REAL, &every, nullptr);
+    }
+    ~AlarmStorm()
+    {
+        const itimerval off {};
+        ::setitimer(ITIMER_REAL, &off, nullptr);
+        ::sigaction(SIGALRM, &saved, nullptr);
+    }
+
+private:
+    struct sigaction saved;
+};
 
 } // namespace
 
@@ -46,12 +86,14 @@ private slots:
 
     void hangs_data();
     void hangs();
-    void thousandProbeTicks();
+    void thousandProbeRounds();
+    void alarmStormDuringRounds();
+    void alarmStormDuringTeardown();
 
 private:
-    void start();
-    QString tick(qint64 *elapsedMs = nullptr);
+    void start(int interval);
     QStringList tooltip();
+    void checkNothingLeft(int descriptorsBefore);
 
     QByteArray marker;
     std::unique_ptr<ProcRoot> root;
@@ -89,33 +131,27 @@ void TestProbeHangs::cleanup()
         ::kill(pid, SIGKILL);
 }
 
-void TestProbeHangs::start()
+void TestProbeHangs::start(int interval)
 {
-    // The longest interval runs the probes on every other tick.
-    dock->store.insert(QStringLiteral("updateIntervalSpinBox"), 10000);
+    dock->store.insert(QStringLiteral("updateIntervalSpinBox"), interval);
     dock->store.insert(QStringLiteral("batInfoComboBox"), 1);
     plugin.reset(new NimbetPlugin);
     plugin->setProcRoot(root->path());
     plugin->init(dock.get());
-    plugin->findChild<QTimer *>()->stop();
     dock->calls.clear();
-}
-
-QString TestProbeHangs::tick(qint64 *elapsedMs)
-{
-    StderrCapture capture;
-    QElapsedTimer clock;
-    clock.start();
-    QMetaObject::invokeMethod(plugin.get(), "refreshInfo", Qt::DirectConnection);
-    if (elapsedMs)
-        *elapsedMs = clock.elapsed();
-    return capture.text();
 }
 
 QStringList TestProbeHangs::tooltip()
 {
     auto *widget = qobject_cast<Dock::TipsWidget *>(plugin->itemTipsWidget(item));
     return widget ? widget->textList() : QStringList { QStringLiteral("no tooltip widget") };
+}
+
+void TestProbeHangs::checkNothingLeft(int descriptorsBefore)
+{
+    QCOMPARE(ProcessWatch::openDescriptors(), descriptorsBefore);
+    QCOMPARE(ProcessWatch::childrenAfterGrace(), QList<int>());
+    QCOMPARE(ProcessWatch::markedAliveAfterGrace(marker), QList<int>());
 }
 
 void TestProbeHangs::hangs_data()
@@ -125,35 +161,38 @@ void TestProbeHangs::hangs_data()
     QTest::addColumn<QString>("battery"); // the tooltip's battery line, empty for none
     QTest::addColumn<QString>("temperature");
     QTest::addColumn<QString>("messages");
-    QTest::addColumn<int>("hung"); // commands that run into the deadline
+    QTest::addColumn<bool>("hung"); // a command runs into the deadline
 
     const QString bat = QStringLiteral("BAT: 12.35W");
     const QString upower = timedOut("Could not read upower command");
     const QString sensors = timedOut("Could not read sensors command");
     QTest::newRow("well-behaved tools")
-        << QByteArray() << QByteArray() << bat << QStringLiteral("45.5℃") << QString() << 0;
+        << QByteArray() << QByteArray() << bat << QStringLiteral("45.5℃") << QString() << false;
     QTest::newRow("upower -e sleeps") << QByteArray("list-sleep") << QByteArray() << QString()
-                                      << QStringLiteral("45.5℃") << upower << 1;
+                                      << QStringLiteral("45.5℃") << upower << true;
     QTest::newRow("upower -i sleeps") << QByteArray("sleep") << QByteArray() << QString()
-                                      << QStringLiteral("45.5℃") << upower << 1;
+                                      << QStringLiteral("45.5℃") << upower << true;
     QTest::newRow("upower leaves a child holding the pipe")
         << QByteArray("orphan") << QByteArray() << QString() << QStringLiteral("45.5℃") << upower
-        << 1;
-    QTest::newRow("upower prints 100 MB")
-        << QByteArray("huge") << QByteArray() << bat << QStringLiteral("45.5℃") << QString() << 0;
+        << true;
+    QTest::newRow("upower prints 100 MB") << QByteArray("huge") << QByteArray() << bat
+                                          << QStringLiteral("45.5℃") << QString() << false;
     QTest::newRow("upower: no newline, then silence")
         << QByteArray("nonewline") << QByteArray() << QString() << QStringLiteral("45.5℃") << upower
-        << 1;
+        << true;
     QTest::newRow("sensors sleeps")
-        << QByteArray() << QByteArray("sleep") << bat << QStringLiteral("0℃") << sensors << 1;
+        << QByteArray() << QByteArray("sleep") << bat << QStringLiteral("0℃") << sensors << true;
     QTest::newRow("sensors leaves a child holding the pipe")
-        << QByteArray() << QByteArray("orphan") << bat << QStringLiteral("0℃") << sensors << 1;
-    QTest::newRow("sensors prints 100 MB")
-        << QByteArray() << QByteArray("huge") << bat << QStringLiteral("45.5℃") << QString() << 0;
+        << QByteArray() << QByteArray("orphan") << bat << QStringLiteral("0℃") << sensors << true;
+    QTest::newRow("sensors prints 100 MB") << QByteArray() << QByteArray("huge") << bat
+                                           << QStringLiteral("45.5℃") << QString() << false;
     QTest::newRow("sensors: no newline, then silence")
-        << QByteArray() << QByteArray("nonewline") << bat << QStringLiteral("0℃") << sensors << 1;
+        << QByteArray() << QByteArray("nonewline") << bat << QStringLiteral("0℃") << sensors
+        << true;
     QTest::newRow("both sleep") << QByteArray("sleep") << QByteArray("sleep") << QString()
-                                << QStringLiteral("0℃") << upower + sensors << 2;
+                                << QStringLiteral("0℃") << upower + sensors << true;
+    QTest::newRow("both flood") << QByteArray("huge") << QByteArray("huge") << bat
+                                << QStringLiteral("45.5℃") << QString() << false;
 }
 
 void TestProbeHangs::hangs()
@@ -163,53 +202,140 @@ void TestProbeHangs::hangs()
     QFETCH(QString, battery);
     QFETCH(QString, temperature);
     QFETCH(QString, messages);
-    QFETCH(int, hung);
-
-    start();
-    const int descriptors = ProcessWatch::openDescriptors();
-    // The reference: a probe tick with well-behaved tools, in the same run.
-    qint64 reference = 0;
-    QCOMPARE(tick(&reference), QString());
-    QCOMPARE(tick(), QString()); // no probes on this one
+    QFETCH(bool, hung);
 
     qputenv("FAKE_UPOWER_HANG", upowerHang);
     qputenv("FAKE_SENSORS_HANG", sensorsHang);
-    qint64 elapsed = 0;
-    QCOMPARE(tick(&elapsed), messages);
-    const QByteArray timing
-        = QStringLiteral("tick %1 ms, reference %2 ms").arg(elapsed).arg(reference).toLatin1();
-    // Bounded by the deadlines; a flood that ends on its own within them is
-    // read in full (the readings below show it was not cut off).
-    QVERIFY2(elapsed < reference + qMax(hung, 1) * deadlineMs + 500, timing.constData());
-    // A hung command is given its whole deadline, not less.
-    QVERIFY2(elapsed >= hung * deadlineMs - 10, timing.constData());
+    const int descriptors = ProcessWatch::openDescriptors();
+    QString printed;
+    qint64 roundMs = -1;
+    qint64 stallMs = -1;
+    {
+        StderrCapture capture;
+        StallWatch watch;
+        // The plug-in's own timer ticks; its first tick starts the round.
+        start(200);
+        QElapsedTimer clock;
+        clock.start();
+        const bool begun = watch.spinUntil([this] { return plugin->probing(); }, 2000);
+        const qint64 roundStart = clock.elapsed();
+        const bool ended
+            = begun && watch.spinUntil([this] { return !plugin->probing(); }, deadlineMs + 2000);
+        if (ended)
+            roundMs = clock.elapsed() - roundStart;
+        // The same stretch of ticks for every row, long enough to see the
+        // tools' leftovers cleared away after the deadline.
+        watch.spinUntil([&clock] { return clock.elapsed() >= deadlineMs + 800; }, 5000);
+        stallMs = watch.longestStallMs();
+        plugin->findChild<QTimer *>()->stop();
+        printed = capture.text();
+    }
+    QCOMPARE(printed, messages);
+    const QByteArray timing = "round " + QByteArray::number(roundMs) + " ms, longest stall "
+        + QByteArray::number(stallMs) + " ms";
+    qInfo("%s", timing.constData());
+    QVERIFY2(roundMs >= 0, timing.constData());
+    // A tool that hangs is given its whole deadline, and no more; a flood
+    // that ends on its own within it is read (the readings below show it).
+    if (hung)
+        QVERIFY2(roundMs >= deadlineMs - 20, timing.constData());
+    QVERIFY2(roundMs < deadlineMs + 500, timing.constData());
+    QVERIFY2(stallMs < stallLimitMs, timing.constData());
+    // The ticks went on all along, some fourteen of them.
+    QVERIFY2(dock->count(QStringLiteral("itemUpdate")) >= 8,
+             qPrintable(dock->calls.join(QLatin1Char(','))));
 
-    // A complete tick, with the readings of a tool that found nothing.
-    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 3);
+    // The readings of a tool that found nothing.
     QCOMPARE(plugin->sample().cpuTempText, temperature);
-    QStringList lines = tooltip();
+    const QStringList lines = tooltip();
     QCOMPARE(lines.value(0), QStringLiteral("CPU:   0% ") + temperature);
     QCOMPARE(lines.size() == 6 ? lines.last() : QString(), battery);
-
-    QCOMPARE(ProcessWatch::openDescriptors(), descriptors);
-    QCOMPARE(ProcessWatch::children(), QList<int>());
-    QCOMPARE(ProcessWatch::markedAliveAfterGrace(marker), QList<int>());
+    checkNothingLeft(descriptors);
 }
 
-void TestProbeHangs::thousandProbeTicks()
+void TestProbeHangs::thousandProbeRounds()
 {
-    start();
+    // The longest interval runs the probes on every other tick.
+    start(10000);
+    plugin->findChild<QTimer *>()->stop();
     const int descriptors = ProcessWatch::openDescriptors();
+    StallWatch watch;
     for (int i = 0; i < 2000; ++i) {
-        const QString printed = tick();
+        StderrCapture capture;
+        QMetaObject::invokeMethod(plugin.get(), "refreshInfo", Qt::DirectConnection);
+        if (!watch.spinUntil([this] { return !plugin->probing(); }, 10000))
+            QFAIL(qPrintable(QStringLiteral("tick %1: the probes never finished").arg(i)));
+        const QString printed = capture.text();
         if (!printed.isEmpty())
             QFAIL(qPrintable(QStringLiteral("tick %1: %2").arg(i).arg(printed)));
     }
-    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 2000);
+    // Every tick and every reading was handed on.
+    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 4000);
     QCOMPARE(tooltip().value(0), QStringLiteral("CPU:   0% 45.5℃"));
     QCOMPARE(tooltip().value(5), QStringLiteral("BAT: 12.35W"));
+    checkNothingLeft(descriptors);
+}
+
+void TestProbeHangs::alarmStormDuringRounds()
+{
+    start(10000);
+    plugin->findChild<QTimer *>()->stop();
+    const int descriptors = ProcessWatch::openDescriptors();
+    const sig_atomic_t before = alarms;
+    QStringList failures;
+    {
+        AlarmStorm storm;
+        StallWatch watch;
+        // At least twenty rounds, and as many more as a loaded machine needs
+        // for the storm to hit them a thousand times.
+        for (int round = 0; round < 200 && (round < 20 || alarms - before <= 1000); ++round) {
+            qputenv("FAKE_CORE0", QByteArray("+") + QByteArray::number(40 + round) + ".5");
+            StderrCapture capture;
+            QMetaObject::invokeMethod(plugin.get(), "refreshInfo", Qt::DirectConnection);
+            const bool settled = watch.spinUntil([this] { return !plugin->probing(); }, 10000);
+            const QString printed = capture.text();
+            // The tick in between runs no probes.
+            QMetaObject::invokeMethod(plugin.get(), "refreshInfo", Qt::DirectConnection);
+            const QString expected = QStringLiteral("%1.5℃").arg(40 + round);
+            if (!settled || !printed.isEmpty() || plugin->sample().cpuTempText != expected
+                || tooltip().value(5) != QStringLiteral("BAT: 12.35W"))
+                failures << QStringLiteral("round %1: %2 %3 %4")
+                                .arg(round)
+                                .arg(printed, plugin->sample().cpuTempText, tooltip().value(5));
+        }
+    }
+    qunsetenv("FAKE_CORE0");
+    QVERIFY2(alarms - before > 1000, QByteArray::number(alarms - before).constData());
+    QCOMPARE(failures, QStringList());
+    checkNothingLeft(descriptors);
+}
+
+void TestProbeHangs::alarmStormDuringTeardown()
+{
+    // Destroyed with both tools hanging: the plug-in's destructor kills and
+    // reaps them, whatever interrupts its waits.
+    qputenv("FAKE_UPOWER_HANG", "sleep");
+    qputenv("FAKE_SENSORS_HANG", "sleep");
+    const int descriptors = ProcessWatch::openDescriptors();
+    QList<int> left;
+    int destroyed = 0;
+    {
+        AlarmStorm storm;
+        for (; destroyed < 10 && left.isEmpty(); ++destroyed) {
+            start(10000);
+            plugin->findChild<QTimer *>()->stop();
+            QMetaObject::invokeMethod(plugin.get(), "refreshInfo", Qt::DirectConnection);
+            QTest::qWait(20);
+            if (!plugin->probing())
+                break;
+            plugin.reset();
+            left = ProcessWatch::children();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    QCOMPARE(left, QList<int>());
+    QCOMPARE(destroyed, 10);
     QCOMPARE(ProcessWatch::openDescriptors(), descriptors);
-    QCOMPARE(ProcessWatch::children(), QList<int>());
     QCOMPARE(ProcessWatch::markedAliveAfterGrace(marker), QList<int>());
 }
 

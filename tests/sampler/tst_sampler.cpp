@@ -5,8 +5,10 @@
 // Ticks of the sampler against kernel files a test lays out, with stand-ins
 // for upower and sensors first on PATH: what each tick stores and shows, the
 // failures with their messages, the pacing of the probes and the hand-off to
-// the item, the tooltip and the dock.
+// the item, the tooltip and the dock, by the tick and by each probe's reading
+// as it comes in.
 #include "nimbetplugin.h"
+#include "processwatch.h"
 #include "procroot.h"
 #include "recordingproxy.h"
 #include "streamchart.h"
@@ -24,23 +26,32 @@
 #include <functional>
 #include <locale.h>
 #include <memory>
+#include <utility>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
-// While set, starting a command line that contains it fails as it does when
-// the process has run out of file descriptors.
+// While set, starting a command line that contains it fails with
+// failingError: EMFILE as when the process has run out of file descriptors,
+// EAGAIN as when the user's process limit is reached. Every attempt to start
+// a command is counted.
 QByteArray failingCommand;
+int failingError = EMFILE;
+int spawnAttempts = 0;
 } // namespace
 
 extern "C" int posix_spawn(pid_t *pid, const char *path, const posix_spawn_file_actions_t *actions,
                            const posix_spawnattr_t *attributes, char *const argv[],
                            char *const envp[])
 {
+    ++spawnAttempts;
     if (!failingCommand.isEmpty() && argv[0] && argv[1] && argv[2]
         && std::strstr(argv[2], failingCommand.constData()))
-        return EMFILE;
+        return failingError;
     using Spawn = int (*)(pid_t *, const char *, const posix_spawn_file_actions_t *,
                           const posix_spawnattr_t *, char *const[], char *const[]);
     static const Spawn next = reinterpret_cast<Spawn>(dlsym(RTLD_NEXT, "posix_spawn"));
@@ -65,6 +76,49 @@ public:
 };
 
 const QString item = QStringLiteral("nimbet");
+
+// Standard error sent to one file for a whole run, read piece by piece, for
+// tests that leave no descriptor free for a capture of their own per tick.
+class StderrLog
+{
+public:
+    StderrLog()
+    {
+        std::fflush(stderr);
+        file.open();
+        saved = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
+        ::dup2(file.handle(), 2);
+    }
+    ~StderrLog()
+    {
+        std::fflush(stderr);
+        ::dup2(saved, 2);
+        ::close(saved);
+    }
+
+    // What was written since the last call.
+    QString next()
+    {
+        std::fflush(stderr);
+        char buffer[4096];
+        const ssize_t got = ::pread(file.handle(), buffer, sizeof(buffer), offset);
+        if (got <= 0)
+            return QString();
+        offset += got;
+        return QString::fromLocal8Bit(buffer, int(got));
+    }
+
+private:
+    QTemporaryFile file;
+    int saved = -1;
+    off_t offset = 0;
+};
+
+QString startFailure(int error)
+{
+    const QString text = QString::fromLocal8Bit(std::strerror(error));
+    return QStringLiteral("popen: %1\nCould not run sensors command: %1\n").arg(text);
+}
 
 QByteArray fixture(const char *name)
 {
@@ -126,8 +180,14 @@ private slots:
     void probePacing_data();
     void probePacing();
     void laterProbesReplaceReadings();
+    void readingsHandedOnAtOnce();
+    void toolStillRunningIsNotStartedTwice();
     void batteryCommandCannotStart();
     void sensorsCommandCannotStart();
+    void commandsCannotStart_data();
+    void commandsCannotStart();
+    void relativePathEntries_data();
+    void relativePathEntries();
     void handOffOrder();
     void visibleTooltipFollowsTicks();
     void localeLeftAlone();
@@ -135,6 +195,7 @@ private slots:
 private:
     void start(const QVariant &interval = 1000, int batInfo = 0);
     QString tick();
+    bool probesSettle();
     bool lay(const QByteArray &stat, const QByteArray &meminfo, const QByteArray &netDev);
     QStringList tooltip();
     Dock::TipsWidget *tips();
@@ -160,9 +221,11 @@ void TestSampler::initTestCase()
 void TestSampler::init()
 {
     QFile::remove(logDir.filePath(QStringLiteral("runs")));
-    for (const char *name : { "FAKE_BATTERY", "FAKE_ENERGY_RATE", "FAKE_SENSORS", "FAKE_CORE0" })
+    for (const char *name :
+         { "FAKE_BATTERY", "FAKE_ENERGY_RATE", "FAKE_SENSORS", "FAKE_CORE0", "FAKE_SENSORS_HANG" })
         qunsetenv(name);
     failingCommand.clear();
+    failingError = EMFILE;
     root.reset(new ProcRoot);
     dock.reset(new TickProxy);
 }
@@ -188,11 +251,20 @@ void TestSampler::start(const QVariant &interval, int batInfo)
     dock->calls.clear();
 }
 
+// One tick, and the readings of the probes it started, which come in
+// through the event loop.
 QString TestSampler::tick()
 {
     StderrCapture capture;
     QMetaObject::invokeMethod(plugin.get(), "refreshInfo", Qt::DirectConnection);
+    if (!probesSettle())
+        return QStringLiteral("the probes never delivered their readings");
     return capture.text();
+}
+
+bool TestSampler::probesSettle()
+{
+    return QTest::qWaitFor([this] { return !plugin->probing(); }, 10000);
 }
 
 bool TestSampler::lay(const QByteArray &stat, const QByteArray &meminfo, const QByteArray &netDev)
@@ -762,15 +834,19 @@ void TestSampler::probeOutputs()
 
     if (!environment.contains("PATH")) {
         QCOMPARE(printed, QString());
+        // The two commands run side by side; their tools may come in any order.
         const QStringList runs = probeRuns();
         QCOMPARE(runs.size(), 3);
-        QCOMPARE(runs.value(0), QStringLiteral("upower -e"));
+        QCOMPARE(runs.count(QStringLiteral("sensors ")), 1);
+        const QStringList upower = runs.filter(QRegularExpression(QStringLiteral("^upower ")));
         // The battery's object path, found by upower -e, is passed on to -i.
-        QCOMPARE(runs.value(1),
-                 batteryLine.isEmpty()
-                     ? QStringLiteral("upower -i")
-                     : QStringLiteral("upower -i /org/freedesktop/UPower/devices/battery_BAT0"));
-        QCOMPARE(runs.value(2), QStringLiteral("sensors "));
+        const QStringList expectedUpower { QStringLiteral("upower -e"),
+                                           batteryLine.isEmpty()
+                                               ? QStringLiteral("upower -i")
+                                               : QStringLiteral("upower -i "
+                                                                "/org/freedesktop/UPower/"
+                                                                "devices/battery_BAT0") };
+        QCOMPARE(upower, expectedUpower);
     }
     QCOMPARE(plugin->sample().cpuTemp, temperature);
     QCOMPARE(plugin->sample().cpuTempText, temperatureText);
@@ -779,7 +855,8 @@ void TestSampler::probeOutputs()
     if (!batteryLine.isEmpty())
         expected << batteryLine;
     QCOMPARE(tooltip(), expected);
-    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 1);
+    // The tick's own, then one for each probe's reading.
+    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 3);
 }
 
 void TestSampler::probePacing_data()
@@ -816,7 +893,7 @@ void TestSampler::probePacing()
     }
     QCOMPARE(seen, probed);
     QCOMPARE(runs, 3 * probed.size());
-    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), ticks);
+    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), ticks + 2 * probed.size());
 }
 
 void TestSampler::laterProbesReplaceReadings()
@@ -839,6 +916,87 @@ void TestSampler::laterProbesReplaceReadings()
     QCOMPARE(tooltip().value(0), QStringLiteral("CPU:   0% 0℃"));
 }
 
+void TestSampler::readingsHandedOnAtOnce()
+{
+    QVERIFY(lay(statA, memA, netA));
+    start(1000, 1);
+    Dock::TipsWidget *widget = tips();
+    QWidget *itemWidget = plugin->itemWidget(item);
+    widget->show();
+
+    StderrCapture capture;
+    QElapsedTimer clock;
+    clock.start();
+    QMetaObject::invokeMethod(plugin.get(), "refreshInfo", Qt::DirectConnection);
+    // The tick hands on what it read itself, without waiting for the tools.
+    QVERIFY(plugin->probing());
+    QCOMPARE(widget->textList(), tooltipA);
+    QCOMPARE(dock->calls, QStringList { QStringLiteral("itemUpdate nimbet") });
+
+    // Each reading is handed on by itself: the item is laid out anew and
+    // the visible tooltip shows it by the time the dock is asked.
+    itemWidget->setFixedSize(5, 5);
+    QList<QStringList> linesAtUpdate;
+    QList<QSize> minimumAtUpdate;
+    dock->onItemUpdate = [&] {
+        linesAtUpdate << widget->textList();
+        minimumAtUpdate << itemWidget->minimumSize();
+        itemWidget->setFixedSize(5, 5);
+    };
+    QVERIFY(probesSettle());
+    const qint64 elapsed = clock.elapsed();
+    dock->onItemUpdate = nullptr;
+    QCOMPARE(capture.text(), QString());
+
+    // Well-behaved tools answer in milliseconds; a second is far more than
+    // they need, and far less than the second until the next tick.
+    QVERIFY2(elapsed < 1000, QByteArray::number(elapsed).constData());
+    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 3);
+    QCOMPARE(minimumAtUpdate, (QList<QSize> { QSize(0, 0), QSize(0, 0) }));
+    QCOMPARE(linesAtUpdate.size(), 2);
+    // Whichever tool answered first, its reading alone is in the first one.
+    QStringList withTemperature = tooltipA;
+    withTemperature[0] = QStringLiteral("CPU:  20% 45.5℃");
+    const QStringList withBattery = tooltipA + QStringList { QStringLiteral("BAT: 12.35W") };
+    QVERIFY2(linesAtUpdate[0] == withTemperature || linesAtUpdate[0] == withBattery,
+             qPrintable(linesAtUpdate[0].join(QLatin1Char('|'))));
+    QCOMPARE(linesAtUpdate[1], withTemperature + QStringList { QStringLiteral("BAT: 12.35W") });
+    QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("45.5℃"));
+}
+
+void TestSampler::toolStillRunningIsNotStartedTwice()
+{
+    // A tool that hangs past the next paced tick keeps its one run; the
+    // other probe starts again as usual.
+    qputenv("FAKE_SENSORS_HANG", "sleep");
+    QVERIFY(lay(statA, memA, netA));
+    start(200, 1);
+    StderrCapture capture;
+    QMetaObject::invokeMethod(plugin.get(), "refreshInfo", Qt::DirectConnection);
+    // The battery's reading is in, the temperature's is not.
+    QVERIFY(
+        QTest::qWaitFor([this] { return dock->count(QStringLiteral("itemUpdate")) == 2; }, 5000));
+    QCOMPARE(probeRuns().size(), 3);
+    QVERIFY(plugin->probing());
+    // The next paced tick, 51 ticks later, comes while sensors still hangs.
+    for (int i = 0; i < 51; ++i)
+        QMetaObject::invokeMethod(plugin.get(), "refreshInfo", Qt::DirectConnection);
+    QVERIFY(QTest::qWaitFor([this] { return probeRuns().size() == 5; }, 5000));
+    QVERIFY(probesSettle());
+    qunsetenv("FAKE_SENSORS_HANG");
+
+    const QStringList runs = probeRuns();
+    QCOMPARE(runs.count(QStringLiteral("sensors ")), 1);
+    QCOMPARE(runs.count(QStringLiteral("upower -e")), 2);
+    QCOMPARE(capture.text(),
+             QStringLiteral("Could not read sensors command: %1\n")
+                 .arg(QString::fromLocal8Bit(std::strerror(ETIMEDOUT))));
+    QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("0℃"));
+    QCOMPARE(tooltip().value(5), QStringLiteral("BAT: 12.35W"));
+    // 52 ticks, two battery readings and one timed-out temperature.
+    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 55);
+}
+
 void TestSampler::batteryCommandCannotStart()
 {
     QVERIFY(lay(statA, memA, netA));
@@ -855,27 +1013,27 @@ void TestSampler::batteryCommandCannotStart()
     failingCommand = "upower";
     QCOMPARE(tick(),
              QStringLiteral("popen: %1\n").arg(QString::fromLocal8Bit(std::strerror(EMFILE))));
-    // Everything up to the network step is stored; the probes' values and
-    // the pacing are not touched, and nothing is handed on.
-    QCOMPARE(probeRuns().size(), 3);
-    QCOMPARE(dock->calls, QStringList());
+    // The tick goes on without a battery reading: everything is stored and
+    // handed on, the temperature too.
+    QCOMPARE(probeRuns().size(), 4);
+    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 2);
     QCOMPARE(plugin->sample().cpuPercent, 40);
-    QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("45.5℃"));
-    const QStringList expected { QStringLiteral("CPU:  40% 45.5℃"),
-                                 tooltipB[1],
-                                 tooltipB[2],
+    QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("50℃"));
+    const QStringList expected { QStringLiteral("CPU:  40% 50℃"), tooltipB[1], tooltipB[2],
                                  QStringLiteral("UP:  508K 2.0K/s"),
-                                 QStringLiteral("DOWN:1.0M 9.8K/s"),
-                                 QStringLiteral("BAT: 12.35W") };
+                                 QStringLiteral("DOWN:1.0M 9.8K/s") };
     QCOMPARE(tooltip(), expected);
 
-    // The next tick tries again.
+    // The next tick is not a paced one, and does not try again.
     failingCommand.clear();
     QCOMPARE(tick(), QString());
-    QCOMPARE(probeRuns().size(), 6);
-    QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("50℃"));
+    QCOMPARE(probeRuns().size(), 4);
+    QCOMPARE(tooltip().size(), 5);
+    // The paced one after it does.
+    QCOMPARE(tick(), QString());
+    QCOMPARE(probeRuns().size(), 7);
     QCOMPARE(tooltip().value(5), QStringLiteral("BAT: 3.00W"));
-    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 1);
+    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 6);
 }
 
 void TestSampler::sensorsCommandCannotStart()
@@ -897,9 +1055,165 @@ void TestSampler::sensorsCommandCannotStart()
     QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("0℃"));
     QCOMPARE(tooltip().value(0), QStringLiteral("CPU:   0% 0℃"));
     QCOMPARE(tooltip().value(5), QStringLiteral("BAT: 3.00W"));
-    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 1);
+    // The tick's hand-off, and the battery's reading.
+    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 2);
     // The battery probe ran, the temperature probe never started.
     QCOMPARE(probeRuns().size(), 5);
+}
+
+void TestSampler::commandsCannotStart_data()
+{
+    QTest::addColumn<bool>("noDescriptors");
+    QTest::addColumn<int>("error");
+    QTest::newRow("process limit reached") << false << EAGAIN;
+    // Enough for the kernel files, one at a time, not for a pipe.
+    QTest::newRow("one descriptor left") << true << EMFILE;
+}
+
+void TestSampler::commandsCannotStart()
+{
+    QFETCH(bool, noDescriptors);
+    QFETCH(int, error);
+    QVERIFY(lay(statA, memA, netA));
+    start(1000, 1);
+    Dock::TipsWidget *widget = tips();
+    widget->show();
+    // Whatever a tick and the tooltip open the first time, fonts included,
+    // is opened here, before the descriptor table is filled.
+    QCOMPARE(tick(), QString());
+    QCOMPARE(widget->textList().value(5), QStringLiteral("BAT: 12.35W"));
+    dock->calls.clear();
+    QStringList memoryLines;
+    dock->onItemUpdate = [&] { memoryLines << widget->textList().value(1); };
+
+    rlimit saved;
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    QList<int> fillers;
+    QStringList printed;
+    QList<int> attempts;
+    {
+        StderrLog log;
+        if (noDescriptors) {
+            rlimit tight = saved;
+            tight.rlim_cur = static_cast<rlim_t>(ProcessWatch::openDescriptors() + 8);
+            QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+            for (int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0;
+                 fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC))
+                fillers << fd;
+            ::close(fillers.takeLast());
+        } else {
+            // Both command lines have it.
+            failingCommand = "grep";
+            failingError = EAGAIN;
+        }
+        // Ticks 2 to 23, with the probes due on 12 and 23; memory use moves
+        // on every tick, so that each hand-off shows in the tooltip.
+        for (int i = 2; i <= 23; ++i) {
+            const int before = spawnAttempts;
+            const bool written
+                = root->write(QStringLiteral("meminfo"),
+                              ProcRoot::meminfo(1000000, 1000000 - 10000 * i, 500000, 400000));
+            QMetaObject::invokeMethod(plugin.get(), "refreshInfo", Qt::DirectConnection);
+            const bool settled = probesSettle();
+            printed << (written && settled ? log.next() : QStringLiteral("tick %1 broken").arg(i));
+            attempts << spawnAttempts - before;
+        }
+        for (int fd : fillers)
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+        failingCommand.clear();
+    }
+    dock->onItemUpdate = nullptr;
+
+    QStringList expectedPrinted;
+    QList<int> expectedAttempts;
+    QStringList expectedMemory;
+    for (int i = 2; i <= 23; ++i) {
+        const bool paced = i == 12 || i == 23;
+        expectedPrinted << (paced ? startFailure(error) : QString());
+        // No process is tried for want of a pipe.
+        expectedAttempts << (paced && !noDescriptors ? 2 : 0);
+        expectedMemory << QStringLiteral("MEM: %1/977M=%2%")
+                              .arg(NimbetPlugin::toHumanRead(10000 * i, "KB"))
+                              .arg(i, 2);
+    }
+    QCOMPARE(printed, expectedPrinted);
+    QCOMPARE(attempts, expectedAttempts);
+    // Every tick reached the item, the tooltip and the dock, the failed
+    // probes' readings as absent.
+    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 22);
+    QCOMPARE(memoryLines, expectedMemory);
+    QCOMPARE(memoryLines.first(), QStringLiteral("MEM:  20M/977M= 2%"));
+    QCOMPARE(memoryLines.last(), QStringLiteral("MEM: 225M/977M=23%"));
+    QCOMPARE(widget->textList().value(0), QStringLiteral("CPU:   0% 0℃"));
+    QCOMPARE(widget->textList().size(), 5);
+
+    // Once processes and descriptors are there again, the next paced tick
+    // has the readings.
+    for (int i = 24; i <= 34; ++i)
+        QCOMPARE(tick(), QString());
+    QCOMPARE(widget->textList().value(0), QStringLiteral("CPU:   0% 45.5℃"));
+    QCOMPARE(widget->textList().value(5), QStringLiteral("BAT: 12.35W"));
+}
+
+void TestSampler::relativePathEntries_data()
+{
+    QTest::addColumn<QString>("path"); // "FAKEBIN" stands for the stand-ins' folder
+    QTest::addColumn<bool>("toolsFound");
+    QTest::newRow("empty entry first") << QStringLiteral(":/usr/bin:/bin") << false;
+    QTest::newRow("empty entry last") << QStringLiteral("/usr/bin:/bin:") << false;
+    QTest::newRow("dot") << QStringLiteral(".:/usr/bin:/bin") << false;
+    QTest::newRow("relative folder") << QStringLiteral("bin:/usr/bin:/bin") << false;
+    QTest::newRow("relative entries before the tools")
+        << QStringLiteral(".:bin::FAKEBIN:/usr/bin:/bin") << true;
+}
+
+void TestSampler::relativePathEntries()
+{
+    // Tools of the same names in the folder the dock runs in, and in a
+    // folder below it: a PATH entry that is empty or relative must not
+    // reach them.
+    QFETCH(QString, path);
+    QFETCH(bool, toolsFound);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("bin")));
+    const QString ran = folder.filePath(QStringLiteral("impostors-ran"));
+    const QByteArray sensors = "#!/bin/sh\necho sensors >>'" + QFile::encodeName(ran)
+        + "'\necho 'Core 0:        +99.0\302\260C  (high = +80.0\302\260C)'\n";
+    const QByteArray upower = "#!/bin/sh\necho upower >>'" + QFile::encodeName(ran)
+        + "'\necho /org/freedesktop/UPower/devices/battery_BAT9\n"
+          "echo '    energy-rate:         99 W'\n";
+    for (const QString &where : { QString(), QStringLiteral("bin/") }) {
+        for (const auto &tool : { std::make_pair(QStringLiteral("sensors"), sensors),
+                                  std::make_pair(QStringLiteral("upower"), upower) }) {
+            QFile file(folder.filePath(where + tool.first));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(tool.second) == tool.second.size());
+            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+    }
+    const QString fakebin = QStringLiteral(FIXTURE_DIR "/fakebin");
+    const QByteArray hostPath = qgetenv("PATH");
+    const QString workingFolder = QDir::currentPath();
+    QVERIFY(lay(statA, memA, netA));
+    start(1000, 1);
+
+    QVERIFY(QDir::setCurrent(folder.path()));
+    qputenv("PATH", QFile::encodeName(QString(path).replace(QStringLiteral("FAKEBIN"), fakebin)));
+    tick(); // what the shell says of a tool it cannot find is its own
+    qputenv("PATH", hostPath);
+    QVERIFY(QDir::setCurrent(workingFolder));
+
+    QVERIFY2(!QFile::exists(ran), "a tool was run from the working folder");
+    if (toolsFound) {
+        QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("45.5℃"));
+        QCOMPARE(tooltip().value(5), QStringLiteral("BAT: 12.35W"));
+    } else {
+        // Whatever a machine has installed in /usr/bin, it is not these.
+        QVERIFY(plugin->sample().cpuTempText != QStringLiteral("99℃"));
+        QVERIFY(tooltip().value(5) != QStringLiteral("BAT: 99.00W"));
+    }
 }
 
 void TestSampler::handOffOrder()

@@ -7,6 +7,11 @@
 // and the tooltip into a popup of the host's, then the order named on the
 // command line. Each broken expectation is one line on stderr and makes the
 // exit status 1; a crash or a sanitizer finding ends the process on its own.
+// With NIMBET_TEARDOWN_PROBING=1 in the environment the battery setting is on
+// in the dock's store, so that the tick starts both probes, and the tools
+// the caller puts first on PATH are still running when the order begins;
+// every order that outlives the plug-in then expects no child left, neither
+// running nor unreaped.
 //
 //   teardownhost ORDER
 #include "dockhost.h"
@@ -18,9 +23,11 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
 
 #include <dlfcn.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -97,8 +104,21 @@ void openPicker(Scene &scene)
     expect(scene.picker && scene.picker->isVisible(), "the colour picker is open");
 }
 
+bool probing()
+{
+    return qgetenv("NIMBET_TEARDOWN_PROBING") == "1";
+}
+
+// True when the process has no child at all, zombies included.
+bool noChildren()
+{
+    return ::waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD;
+}
+
 void expectAllGone(const Scene &scene)
 {
+    if (probing())
+        expect(noChildren(), "the probes' tools are killed and reaped with the plug-in");
     expect(scene.object.isNull(), "the plug-in object is deleted");
     expect(scene.settings.isNull(), "the settings dialog is deleted");
     expect(scene.about.isNull(), "the about dialog is deleted");
@@ -121,6 +141,8 @@ int main(int argc, char **argv)
                      qPrintable(host.loader().errorString()));
         return 2;
     }
+    if (probing())
+        host.store.insert(QStringLiteral("batInfoComboBox"), 1);
     scene.plugin->init(&host);
     scene.object = host.instance();
     scene.plugin->invokedMenuItem(key, QStringLiteral("setting"), false);
@@ -145,6 +167,8 @@ int main(int argc, char **argv)
     scene.tips->show();
     scene.popup->show();
     expect(tick(scene), "a tick runs");
+    if (probing())
+        expect(!noChildren(), "the tick started the probes' tools");
     expect(scene.tips->isVisible(), "the tooltip is shown");
 
     if (order == "loop") {

@@ -6,12 +6,14 @@
 // schema): the shared "pluginSettings" document, the fallback to the dock's
 // own store, and the settings' round trip through readConfig and writeConfig.
 #include "nimbetplugin.h"
+#include "qtmayleak.h"
 #include "recordingproxy.h"
 #include "widgetplugin.h"
 
 #include <QColor>
 #include <QElapsedTimer>
 #include <QGSettings>
+#include <QJsonDocument>
 #include <QtTest>
 
 #include <limits>
@@ -146,33 +148,55 @@ void TestWidgetPlugin::saveValue_data()
                               << "fontSizeSpinBox" << QVariant(12) << "{nimbet:1}" << true;
     QTest::newRow("truncated") << R"({"a":{)"
                                << "enable" << QVariant(true) << R"({"a":{)" << true;
-    // Qt's parser takes these, but they are not JSON: where it and a strict
-    // reader could disagree, the text is left alone.
+    // Not JSON, but Qt's parser takes these, as the dock and other plug-ins
+    // read the document with it: the document stays the store, every byte
+    // of the other members as it was.
     QTest::newRow("number without integer part")
         << R"({"x":.5})"
-        << "enable" << QVariant(true) << R"({"x":.5})" << true;
-    // JSON beyond what Qt's parser reads: fine in another plug-in's member,
-    // which Qt never sees; in Nimbet's own it would lose the value, so the
-    // document is left alone.
-    QTest::newRow("other's number beyond a double")
-        << R"({"x":1e400})"
-        << "enable" << QVariant(true) << R"({"x":1e400,"nimbet":{"enable":true}})" << false;
-    const QString deep = QString(5000, QLatin1Char('[')) + QString(5000, QLatin1Char(']'));
-    QTest::newRow("other's nesting deeper than Qt reads")
-        << R"({"x":)" + deep + "}"
-        << "enable" << QVariant(true) << R"({"x":)" + deep + R"(,"nimbet":{"enable":true}})"
+        << "enable" << QVariant(true) << R"({"x":.5,"nimbet":{"enable":true}})" << false;
+    QTest::newRow("number with empty fraction")
+        << R"({"x":[1.,-.5e1]})"
+        << "enable" << QVariant(true) << R"({"x":[1.,-.5e1],"nimbet":{"enable":true}})" << false;
+    QTest::newRow("unknown escape")
+        << R"({"x":"\q"})"
+        << "enable" << QVariant(true) << R"({"x":"\q","nimbet":{"enable":true}})" << false;
+    QTest::newRow("raw control character")
+        << "{\"x\":\"\t\"}"
+        << "enable" << QVariant(true) << "{\"x\":\"\t\",\"nimbet\":{\"enable\":true}}" << false;
+    // Nimbet's own member is read as Qt reads it and written back by Qt.
+    QTest::newRow("own member with Qt's own syntax")
+        << "{\"nimbet\":{\"a\":\"\\q\",\"b\":1.,\"c\":\"\t\"}}"
+        << "enable" << QVariant(true) << R"({"nimbet":{"a":"q","b":1,"c":"\t","enable":true}})"
         << false;
     QTest::newRow("own member with repeated names")
-        << R"({"nimbet":{"a":{"k":[]},"a":{"k":[]}}})"
-        << "enable" << QVariant(true) << R"({"nimbet":{"a":{"k":[]},"a":{"k":[]}}})" << true;
+        << R"({"nimbet":{"a":{"k":[1]},"a":{"k":[2]}}})"
+        << "enable" << QVariant(true) << R"({"nimbet":{"a":{"k":[2]},"enable":true}})" << false;
+    QTest::newRow("own member with repeated names, nested")
+        << R"({"nimbet":{"a":[{"k":{},"k":1}],"enable":[],"enable":0}})"
+        << "enable" << QVariant(true) << R"({"nimbet":{"a":[{"k":1}],"enable":true}})" << false;
+    const QString deepest = QString(1023, QLatin1Char('[')) + QString(1023, QLatin1Char(']'));
+    QTest::newRow("other's nesting as deep as Qt reads")
+        << R"({"x":)" + deepest + "}"
+        << "enable" << QVariant(true) << R"({"x":)" + deepest + R"(,"nimbet":{"enable":true}})"
+        << false;
+    // Beyond what Qt's parser reads, in any member: the dock and other
+    // plug-ins cannot read the document either, so it is left alone.
+    QTest::newRow("other's number beyond a double")
+        << R"({"x":1e400})"
+        << "enable" << QVariant(true) << R"({"x":1e400})" << true;
+    QTest::newRow("other's number rounded to zero")
+        << R"({"x":1e-400})"
+        << "enable" << QVariant(true) << R"({"x":1e-400})" << true;
+    const QString deeper = QString(1024, QLatin1Char('[')) + QString(1024, QLatin1Char(']'));
+    QTest::newRow("other's nesting deeper than Qt reads")
+        << R"({"x":)" + deeper + "}"
+        << "enable" << QVariant(true) << R"({"x":)" + deeper + "}" << true;
     QTest::newRow("own number beyond a double")
         << R"({"nimbet":{"a":1e400}})"
         << "enable" << QVariant(true) << R"({"nimbet":{"a":1e400}})" << true;
-    QTest::newRow("unknown escape") << R"({"x":"\q"})"
-                                    << "enable" << QVariant(true) << R"({"x":"\q"})" << true;
-    QTest::newRow("raw control character")
-        << "{\"x\":\"\t\"}"
-        << "enable" << QVariant(true) << "{\"x\":\"\t\"}" << true;
+    QTest::newRow("escape before a non-ASCII character")
+        << "{\"x\":\"\\é\"}"
+        << "enable" << QVariant(true) << "{\"x\":\"\\é\"}" << true;
 }
 
 void TestWidgetPlugin::saveValue()
@@ -223,8 +247,27 @@ void TestWidgetPlugin::getValue_data()
                                                  << "n" << QVariant(qlonglong(1)) << false;
     QTest::newRow("last of duplicate members") << R"({"nimbet":{"n":1},"nimbet":{"n":2}})"
                                                << "n" << QVariant(qlonglong(2)) << false;
-    QTest::newRow("Qt-only syntax") << R"({"nimbet":{"n":1},"x":01})"
-                                    << "n" << QVariant(5) << true;
+    QTest::newRow("Qt's own syntax") << "{\"nimbet\":{\"n\":1},\"x\":[.5,1.,\"\\q\t\"]}"
+                                     << "n" << QVariant(qlonglong(1)) << false;
+    QTest::newRow("Qt's own syntax in own member") << R"({"nimbet":{"n":"\q"}})"
+                                                   << "n" << QVariant(QStringLiteral("q")) << false;
+    QTest::newRow("number with empty fraction in own member")
+        << R"({"nimbet":{"n":12.}})"
+        << "n" << QVariant(qlonglong(12)) << false;
+    QTest::newRow("own member repeats a name") << R"({"nimbet":{"n":1,"n":{"k":[2]},"n":3}})"
+                                               << "n" << QVariant(qlonglong(3)) << false;
+    QTest::newRow("own member repeats a name, nested")
+        << R"({"nimbet":{"n":{"k":[1],"k":[2]}}})"
+        << "n" << QVariant(QVariantMap { { "k", QVariantList { qlonglong(2) } } }) << false;
+    // Qt's sort of an object's names is not stable beyond 16 members: of two
+    // repeated names at the front of 17 it reads the first.
+    QString many = R"({"nimbet":{"n":1},"nimbet":{"n":2})";
+    for (int i = 0; i < 15; ++i)
+        many += QStringLiteral(",\"p%1\":{}").arg(i);
+    QTest::newRow("own member repeated among 17") << many + "}"
+                                                  << "n" << QVariant(qlonglong(1)) << false;
+    QTest::newRow("leading zero, which Qt refuses too") << R"({"nimbet":{"n":1},"x":01})"
+                                                        << "n" << QVariant(5) << true;
 }
 
 void TestWidgetPlugin::getValue()
@@ -240,6 +283,20 @@ void TestWidgetPlugin::getValue()
     QCOMPARE(value, expected);
     QCOMPARE(dock.calls.size(), toDock ? 1 : 0);
     QCOMPARE(document(), text);
+
+    // The store's reading is Qt's own reading of the whole document.
+    QJsonParseError error;
+    QJsonDocument qt;
+    {
+        QtMayLeak leaks;
+        qt = QJsonDocument::fromJson(text.toUtf8(), &error);
+    }
+    QCOMPARE(error.error == QJsonParseError::NoError && qt.isObject(), !toDock);
+    if (!toDock) {
+        const QJsonValue own = qt.object().value(QStringLiteral("nimbet"));
+        const QJsonValue qtValue = own.toObject().value(name);
+        QCOMPARE(value, qtValue.isUndefined() ? QVariant(7) : qtValue.toVariant());
+    }
 }
 
 void TestWidgetPlugin::removeValue_data()
@@ -263,9 +320,13 @@ void TestWidgetPlugin::removeValue_data()
     QTest::newRow("other plug-in's big integer")
         << R"({"nimbet":{"a":1},"x":[12345678901234567]})" << QStringList { "a" }
         << R"({"x":[12345678901234567]})" << false;
-    QTest::newRow("not JSON for a strict reader")
-        << R"({"nimbet":{"a":1},"x":"\q"})" << QStringList { "a" }
-        << R"({"nimbet":{"a":1},"x":"\q"})" << true;
+    QTest::newRow("Qt's own syntax")
+        << R"({"nimbet":{"a":1},"x":"\q"})" << QStringList { "a" } << R"({"x":"\q"})" << false;
+    QTest::newRow("own member repeats names")
+        << R"({"nimbet":{"a":[1],"b":2,"a":{"c":3}}})" << QStringList { "b" }
+        << R"({"nimbet":{"a":{"c":3}}})" << false;
+    QTest::newRow("not what Qt reads") << R"({"nimbet":{"a":1},"x":1e999})" << QStringList { "a" }
+                                       << R"({"nimbet":{"a":1},"x":1e999})" << true;
 }
 
 void TestWidgetPlugin::removeValue()
@@ -311,6 +372,10 @@ void TestWidgetPlugin::otherMembersKeptVerbatim_data()
         QStringLiteral("{\"日\":\"▴\",\"\\\"\":\"\\\\\"}"),
         "\t{\r\n\"a\"\t:\r\n1\t}\n",
         R"({"a":true,"b":false,"c":null,"d":[],"e":{}})",
+        // Qt reads these too, as the dock and other plug-ins do.
+        R"({"a":.5,"b":[1.,-.5,0.e1],"c":1E+2})",
+        "{\"s\":\"a\tb\\q\\'\\/\",\"\\n\\m\":\"\x01\"}",
+        R"({"x":[{"k":1,"k":[2]}],"x":{"y":"z"}})",
     };
     for (const QString &text : texts)
         QTest::newRow(qPrintable(text)) << text << appended(text);
@@ -322,6 +387,17 @@ void TestWidgetPlugin::otherMembersKeptVerbatim_data()
     QTest::newRow("own member duplicated: the last one counts")
         << R"({"nimbet":{"x":1},"k":1,"nimbet":{"y":2},"k":2})"
         << R"({"k":1,"nimbet":{"fontSizeSpinBox":12,"y":2},"k":2})";
+    QTest::newRow("own member repeats names inside")
+        << R"({"nimbet":{"x":{"a":[1]},"x":[2]},"k":.5})"
+        << R"({"nimbet":{"fontSizeSpinBox":12,"x":[2]},"k":.5})";
+    QString many = R"({"nimbet":{"x":1},"nimbet":{"y":2})";
+    for (int i = 0; i < 15; ++i)
+        many += QStringLiteral(",\"p%1\":[%1]").arg(i);
+    QTest::newRow("own member repeated among 17: the first counts")
+        << many + "}"
+        << QString(many).replace(R"({"nimbet":{"x":1},"nimbet":{"y":2})",
+                                 R"({"nimbet":{"fontSizeSpinBox":12,"x":1})")
+            + "}";
     QTest::newRow("own name escaped") << R"({"nim\u0062et":{"x":1},"o":-0})"
                                       << R"({"nim\u0062et":{"fontSizeSpinBox":12,"x":1},"o":-0})";
     QTest::newRow("empty object, spaced") << "\n{ \n }\n"
@@ -331,6 +407,9 @@ void TestWidgetPlugin::otherMembersKeptVerbatim_data()
     QTest::newRow("byte order mark")
         << bom + QStringLiteral(R"({"other":1})")
         << bom + QStringLiteral(R"({"other":1,)") + own + QLatin1Char('}');
+    QTest::newRow("byte order mark, Qt's own syntax")
+        << bom + QStringLiteral("{\"s\":\"\\q\t\",\"n\":1.}")
+        << bom + QStringLiteral("{\"s\":\"\\q\t\",\"n\":1.,") + own + QLatin1Char('}');
     QTest::newRow("byte order mark, spaced")
         << bom + QStringLiteral(" {\"a\":-0}\n")
         << bom + QStringLiteral(" {\"a\":-0,") + own + QStringLiteral("}\n");
@@ -346,6 +425,17 @@ void TestWidgetPlugin::otherMembersKeptVerbatim()
     QCOMPARE(document(), after);
     QVERIFY(dock.calls.isEmpty());
     QCOMPARE(store->getValue(plugin.get(), QStringLiteral("fontSizeSpinBox"), 0).toInt(), 12);
+    // Qt reads Nimbet's member as it read it before, with the value saved.
+    const auto ownAsQtReadsIt = [](const QString &text) {
+        QtMayLeak leaks;
+        return QJsonDocument::fromJson(text.toUtf8())
+            .object()
+            .value(QStringLiteral("nimbet"))
+            .toObject();
+    };
+    QJsonObject own = ownAsQtReadsIt(before);
+    own.insert(QStringLiteral("fontSizeSpinBox"), 12);
+    QCOMPARE(ownAsQtReadsIt(after), own);
 
     if (!before.contains(QLatin1String("nim"))) {
         store->removeValue(plugin.get(), { QStringLiteral("fontSizeSpinBox") });

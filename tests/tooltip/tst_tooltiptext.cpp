@@ -164,10 +164,14 @@ void TestTooltipText::knownSample()
     QVERIFY(root->write(QStringLiteral("net/dev"),
                         ProcRoot::netDev(15 * K * K * K - 12 * K, 1288490189 - 1536)));
     QMetaObject::invokeMethod(plugin.get(), "refreshInfo", Qt::DirectConnection);
+    // The probes' readings come in through the event loop.
+    QTRY_VERIFY(!plugin->probing());
     QVERIFY(root->write(QStringLiteral("stat"), ProcRoot::stat(110, 1, 1, 988)));
     QVERIFY(root->write(QStringLiteral("net/dev"), ProcRoot::netDev(15 * K * K * K, 1288490189)));
     QMetaObject::invokeMethod(plugin.get(), "refreshInfo", Qt::DirectConnection);
-    QCOMPARE(dock.count(QStringLiteral("itemUpdate")), 2);
+    // Two ticks, and with the probes on one hand-off for each reading; a
+    // stored value beyond the list is taken as on, one below it as off.
+    QCOMPARE(dock.count(QStringLiteral("itemUpdate")), batInfo >= 1 ? 4 : 2);
 
     auto *tips = qobject_cast<Dock::TipsWidget *>(plugin->itemTipsWidget(QStringLiteral("nimbet")));
     QVERIFY(tips);

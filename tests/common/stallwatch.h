@@ -1,0 +1,77 @@
+// SPDX-FileCopyrightText: 2026 Nimbet maintainers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// How long the GUI thread was kept from its event loop: a short timer that
+// measures its own lateness. Whatever runs on the thread in between, a tick,
+// a probe's read or a reap, shows up as the gap between two of its timeouts.
+#ifndef STALLWATCH_H
+#define STALLWATCH_H
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class StallWatch : public QObject
+{
+public:
+    static constexpr int periodMs = 5;
+
+    StallWatch()
+    {
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(periodMs);
+        QObject::connect(&timer, &QTimer::timeout, this, [this] { note(); });
+        clock.start();
+        timer.start();
+    }
+
+    // The longest time beyond the timer's period between two of its
+    // timeouts, the one still running included.
+    qint64 longestStallMs() const
+    {
+        const qint64 open = clock.elapsed() - last;
+        return qMax(longest, open) - periodMs;
+    }
+
+    // Runs the event loop until done() holds, at most timeoutMs; unlike
+    // QTest::qWaitFor it never sleeps between two turns, which would count as
+    // a stall, and the watch's own timer wakes it. False on a timeout.
+    bool spinUntil(const std::function<bool()> &done, int timeoutMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > timeoutMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return true;
+    }
+
+    void restart()
+    {
+        clock.restart();
+        last = 0;
+        longest = 0;
+    }
+
+private:
+    void note()
+    {
+        const qint64 now = clock.elapsed();
+        longest = qMax(longest, now - last);
+        last = now;
+    }
+
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+};
+
+#endif // STALLWATCH_H
