@@ -24,6 +24,16 @@ packages=(
     locales
     xvfb xauth
     fonts-dejavu-core
+    # The real-dock test (tests/realdock): building dde-dock 5.5.81 ...
+    libdtkwidget-dev libdtkcore5-bin libdframeworkdbus-dev
+    libqt5x11extras5-dev libqt5svg5-dev libdbusmenu-qt5-dev
+    libxcb-image0-dev libxcb-composite0-dev libxcb-ewmh-dev libxcb-icccm4-dev
+    libxcb-damage0-dev libxtst-dev libxcursor-dev
+    qttools5-dev qttools5-dev-tools
+    # ... and running it: the stand-in services, screenshots and input, the
+    # deepin theme, fonts for its Chinese texts, and the accessibility bus.
+    python3 python3-dbus python3-gi x11-utils xdotool imagemagick
+    dde-qt5integration deepin-icon-theme fonts-noto-cjk at-spi2-core
 )
 # The dock23 test: the deepin 23 dock's plug-in loader, built from
 # ../shared/dock/dde-dock-6.0.37.tar.xz, needs these beyond the above.

@@ -128,16 +128,33 @@ void announce(QWidget *widget)
 }
 
 // A tab widget, and its tab bar and page stack, by the titles of its pages.
-void announceTabs(QTabWidget *tabs)
+void nameTabs(QTabWidget *tabs, const QStringList &titles)
 {
-    QStringList titles;
-    for (int i = 0; i < tabs->count(); ++i)
-        titles << tabs->tabText(i);
     const QString name = titles.join(QStringLiteral(" / "));
     tabs->setAccessibleName(name);
     tabs->tabBar()->setAccessibleName(name);
     if (auto *stack = tabs->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly))
         stack->setAccessibleName(name);
+}
+
+void announceTabs(QTabWidget *tabs)
+{
+    QStringList titles;
+    for (int i = 0; i < tabs->count(); ++i)
+        titles << tabs->tabText(i);
+    nameTabs(tabs, titles);
+}
+
+// While accessibility is active a tab bar announces each tab as it is added,
+// long before retranslateUi() gives the tabs their texts: the bar is named
+// first, by the pages' names, which are those texts.
+void addPage(QTabWidget *tabs, QWidget *page)
+{
+    QStringList titles;
+    for (int i = 0; i < tabs->count(); ++i)
+        titles << tabs->widget(i)->accessibleName();
+    nameTabs(tabs, titles << page->accessibleName());
+    tabs->addTab(page, QString());
 }
 
 // Every widget of the form is named, given its accessible name, then placed,
@@ -242,7 +259,7 @@ void Ui_pluginSettingDialog::setupUi(QDialog *pluginSettingDialog)
     fontSizeSpinBox
         = spinBox(tab_wordModeSettings, "fontSizeSpinBox", QRect(110, 271, 151, 40), 5, 20, 1, 9);
     fontSizeSpinBox->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    tabWidget->addTab(tab_wordModeSettings, QString());
+    addPage(tabWidget, tab_wordModeSettings);
 
     // Chart mode, with one inner page per chart.
     tab_chartModeSettings = page("tab_chartModeSettings");
@@ -272,7 +289,7 @@ void Ui_pluginSettingDialog::setupUi(QDialog *pluginSettingDialog)
     label_23 = place<QLabel>(groupBox_2, "label_23", 20, 190, 61, 22);
     cpuHeightSpinBox
         = spinBox(groupBox_2, "cpuHeightSpinBox", QRect(130, 180, 161, 38), 5, 100, 1, 28);
-    tabWidget_2->addTab(tab_2, QString());
+    addPage(tabWidget_2, tab_2);
 
     tab_3 = page("tab_3");
     groupBox_3 = place<QGroupBox>(tab_3, "groupBox_3", 10, 0, 641, 231);
@@ -297,7 +314,7 @@ void Ui_pluginSettingDialog::setupUi(QDialog *pluginSettingDialog)
     label_28 = place<QLabel>(groupBox_3, "label_28", 20, 190, 61, 22);
     memHeightSpinBox
         = spinBox(groupBox_3, "memHeightSpinBox", QRect(130, 180, 161, 38), 5, 100, 1, 28);
-    tabWidget_2->addTab(tab_3, QString());
+    addPage(tabWidget_2, tab_3);
 
     tab = page("tab");
     groupBox = place<QGroupBox>(tab, "groupBox", 10, 0, 641, 231);
@@ -330,7 +347,7 @@ void Ui_pluginSettingDialog::setupUi(QDialog *pluginSettingDialog)
     label_8 = place<QLabel>(groupBox, "label_8", 20, 190, 61, 22);
     netHeightSpinBox
         = spinBox(groupBox, "netHeightSpinBox", QRect(130, 180, 161, 38), 5, 100, 1, 28);
-    tabWidget_2->addTab(tab, QString());
+    addPage(tabWidget_2, tab);
 
     groupBox_4 = place<QGroupBox>(tab_chartModeSettings, "groupBox_4", 20, 0, 301, 71);
     netChartCheckBox = place<QCheckBox>(groupBox_4, "netChartCheckBox", 230, 30, 97, 26);
@@ -340,7 +357,7 @@ void Ui_pluginSettingDialog::setupUi(QDialog *pluginSettingDialog)
                                   QRect(490, 30, 134, 38), 1, 50, 1, 1);
     chartSpacingSpinBox->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     label_18 = place<QLabel>(tab_chartModeSettings, "label_18", 414, 30, 71, 38);
-    tabWidget->addTab(tab_chartModeSettings, QString());
+    addPage(tabWidget, tab_chartModeSettings);
 
     // Settings that hold in both modes.
     chartModeCheckBox = place<QCheckBox>(pluginSettingDialog, "chartModeCheckBox", 30, 40, 121, 26);
@@ -464,7 +481,7 @@ void Ui_pluginSettingDialog::retranslateUi(QDialog *pluginSettingDialog)
     batInfoComboBox->setItemText(1, tr("打开"));
     batInfoComboBox->setCurrentText(tr("关闭"));
 
-    // Named from the texts above; Qt asks about these only once they are shown.
+    // Named again from the texts above, which a translation may have changed.
     announceTabs(tabWidget);
     announceTabs(tabWidget_2);
     QStringList buttonTexts;

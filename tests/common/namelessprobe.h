@@ -8,14 +8,20 @@
 // Qt asks once per widget, at the widget's first accessibility event (a value
 // or text being set, the widget being shown), and keeps the answer, so a name
 // given after that comes too late for the dock.
+// Some widgets announce themselves only while accessibility is active (a tab
+// bar its new tabs, as they are added), as it is in a desktop session whose
+// accessibility bus is up: the probe switches it on while it watches.
 #ifndef NAMELESSPROBE_H
 #define NAMELESSPROBE_H
 
+#include <private/qguiapplication_p.h>
 #include <QAccessible>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 class NamelessProbe
 {
@@ -25,9 +31,14 @@ public:
         Q_ASSERT(!active);
         active = this;
         QAccessible::installFactory(&NamelessProbe::factory);
+        platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        Q_ASSERT(platform);
+        wasActive = platform->isActive();
+        platform->setActive(true);
     }
     ~NamelessProbe()
     {
+        platform->setActive(wasActive);
         QAccessible::removeFactory(&NamelessProbe::factory);
         active = nullptr;
     }
@@ -74,6 +85,8 @@ private:
     }
 
     static inline NamelessProbe *active = nullptr;
+    QPlatformAccessibility *platform = nullptr;
+    bool wasActive = false;
     QSet<QObject *> seen;
     QSet<QObject *> nameless;
 };
