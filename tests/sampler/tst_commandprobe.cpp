@@ -10,6 +10,7 @@
 // relative PATH entries, and signals or reads that fail with EINTR change
 // nothing. This file is built twice, once for each way the runner can start
 // its child (NIMBET_EXPECTED_SPAWN).
+#include "alarmstorm.h"
 #include "commandprobe.h"
 #include "processwatch.h"
 #include "shellchild.h"
@@ -196,41 +197,6 @@ int listDescriptors()
     std::fputs(text.c_str(), stdout);
     return 0;
 }
-
-volatile sig_atomic_t alarms = 0;
-
-void countAlarm(int)
-{
-    alarms = alarms + 1;
-}
-
-// SIGALRM every 100 µs with a handler installed without SA_RESTART, as a host
-// with a busy interval timer has: every blocking call of the GUI thread
-// keeps failing with EINTR.
-class AlarmStorm
-{
-public:
-    AlarmStorm()
-    {
-        struct sigaction action;
-        std::memset(&action, 0, sizeof(action));
-        action.sa_handler = countAlarm;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = 0;
-        ::sigaction(SIGALRM, &action, &saved);
-        const itimerval every { { 0, 100 }, { 0, 100 } };
-        ::setitimer(ITIMER_REAL, &every, nullptr);
-    }
-    ~AlarmStorm()
-    {
-        const itimerval off {};
-        ::setitimer(ITIMER_REAL, &off, nullptr);
-        ::sigaction(SIGALRM, &saved, nullptr);
-    }
-
-private:
-    struct sigaction saved;
-};
 
 } // namespace
 
@@ -585,7 +551,7 @@ void TestCommandProbe::alarmStormDuringRuns()
     const int descriptors = ProcessWatch::openDescriptors();
     CommandProbe probe;
     Run run;
-    const sig_atomic_t before = alarms;
+    const sig_atomic_t before = AlarmStorm::count();
     const int interruptedBefore = interruptedReads;
     {
         // Short runs are repeated until the storm has hit them often.
@@ -601,7 +567,8 @@ void TestCommandProbe::alarmStormDuringRuns()
     QVERIFY(run.started);
     QCOMPARE(run.outcome, outcome);
     QCOMPARE(run.line, line);
-    QVERIFY2(alarms - before > 100, QByteArray::number(alarms - before).constData());
+    QVERIFY2(AlarmStorm::count() - before > 100,
+             QByteArray::number(AlarmStorm::count() - before).constData());
     // Every row with output had its reads interrupted.
     if (outcome == Outcome::Line)
         QVERIFY(interruptedReads > interruptedBefore);

@@ -8,6 +8,7 @@
 // whole deadline and its reading then counts as absent, and no process,
 // zombie or descriptor outlives a round, also over a thousand rounds and
 // while SIGALRM keeps interrupting the host's calls.
+#include "alarmstorm.h"
 #include "nimbetplugin.h"
 #include "processwatch.h"
 #include "procroot.h"
@@ -39,39 +40,6 @@ QString timedOut(const char *what)
     return QStringLiteral("%1: %2\n")
         .arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(ETIMEDOUT)));
 }
-
-volatile sig_atomic_t alarms = 0;
-
-void countAlarm(int)
-{
-    alarms = alarms + 1;
-}
-
-// SIGALRM every 100 µs, its handler installed without SA_RESTART: every
-// blocking call of the GUI thread keeps failing with EINTR.
-class AlarmStorm
-{
-public:
-    AlarmStorm()
-    {
-        struct sigaction action;
-        std::memset(&action, 0, sizeof(action));
-        action.sa_handler = countAlarm;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(SIGALRM, &action, &saved);
-        const itimerval every { { 0, 100 }, { 0, 100 } };
-        ::setitimer(ITIMER_REAL, &every, nullptr);
-    }
-    ~AlarmStorm()
-    {
-        const itimerval off {};
-        ::setitimer(ITIMER_REAL, &off, nullptr);
-        ::sigaction(SIGALRM, &saved, nullptr);
-    }
-
-private:
-    struct sigaction saved;
-};
 
 } // namespace
 
@@ -281,14 +249,15 @@ void TestProbeHangs::alarmStormDuringRounds()
     start(10000);
     plugin->findChild<QTimer *>()->stop();
     const int descriptors = ProcessWatch::openDescriptors();
-    const sig_atomic_t before = alarms;
+    const sig_atomic_t before = AlarmStorm::count();
     QStringList failures;
     {
         AlarmStorm storm;
         StallWatch watch;
         // At least twenty rounds, and as many more as a loaded machine needs
         // for the storm to hit them a thousand times.
-        for (int round = 0; round < 200 && (round < 20 || alarms - before <= 1000); ++round) {
+        for (int round = 0; round < 200 && (round < 20 || AlarmStorm::count() - before <= 1000);
+             ++round) {
             qputenv("FAKE_CORE0", QByteArray("+") + QByteArray::number(40 + round) + ".5");
             StderrCapture capture;
             QMetaObject::invokeMethod(plugin.get(), "refreshInfo", Qt::DirectConnection);
@@ -305,7 +274,8 @@ void TestProbeHangs::alarmStormDuringRounds()
         }
     }
     qunsetenv("FAKE_CORE0");
-    QVERIFY2(alarms - before > 1000, QByteArray::number(alarms - before).constData());
+    QVERIFY2(AlarmStorm::count() - before > 1000,
+             QByteArray::number(AlarmStorm::count() - before).constData());
     QCOMPARE(failures, QStringList());
     checkNothingLeft(descriptors);
 }
