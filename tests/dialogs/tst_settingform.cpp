@@ -572,7 +572,10 @@ void TestSettingForm::namesTellSiblingsApart()
     }
 }
 
-void TestSettingForm::namedBeforeAsked_data()
+namespace {
+
+// Each page of the dialog: the outer tab and, in chart mode, the chart's tab.
+void addPageRows()
 {
     QTest::addColumn<int>("outerPage");
     QTest::addColumn<int>("innerPage");
@@ -580,6 +583,13 @@ void TestSettingForm::namedBeforeAsked_data()
     QTest::newRow("chart mode, CPU") << 1 << 0;
     QTest::newRow("chart mode, memory") << 1 << 1;
     QTest::newRow("chart mode, network") << 1 << 2;
+}
+
+} // namespace
+
+void TestSettingForm::namedBeforeAsked_data()
+{
+    addPageRows();
 }
 
 void TestSettingForm::namedBeforeAsked()
@@ -655,12 +665,7 @@ void TestSettingForm::textsGoThroughTranslation()
 
 void TestSettingForm::renders_data()
 {
-    QTest::addColumn<int>("outerPage");
-    QTest::addColumn<int>("innerPage");
-    QTest::newRow("text mode") << 0 << 2;
-    QTest::newRow("chart mode, CPU") << 1 << 0;
-    QTest::newRow("chart mode, memory") << 1 << 1;
-    QTest::newRow("chart mode, network") << 1 << 2;
+    addPageRows();
 }
 
 void TestSettingForm::renders()
