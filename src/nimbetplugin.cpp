@@ -83,10 +83,8 @@ NimbetPlugin::~NimbetPlugin()
 {
     // A tool still running is killed and its shell reaped before anything
     // else goes, whether or not the application object is still there.
-    delete batteryProbe;
-    batteryProbe = nullptr;
-    delete temperatureProbe;
-    temperatureProbe = nullptr;
+    batteryProbe.reset();
+    temperatureProbe.reset();
 
     // A host that never unloads the plug-in leaves this object to Qt's library
     // clean-up, which runs after the application object is gone. A widget's
@@ -127,7 +125,12 @@ const QString NimbetPlugin::pluginDisplayName() const
 
 int NimbetPlugin::boundedInterval(const QVariant &stored)
 {
-    return qBound(200, stored.toInt(), 10000);
+    static const SettingBounds::Range range = [] {
+        SettingBounds::Range interval { 0, 0 };
+        SettingBounds::numberRange(intervalKey, &interval);
+        return interval;
+    }();
+    return qBound(range.minimum, stored.toInt(), range.maximum);
 }
 
 void NimbetPlugin::init(PluginProxyInterface *proxyInter)
@@ -438,13 +441,14 @@ void NimbetPlugin::runProbes()
         return;
 
     if (!batteryProbe) {
-        batteryProbe = new CommandProbe(this);
-        temperatureProbe = new CommandProbe(this);
-        connect(batteryProbe, &CommandProbe::finished, this, [this](CommandProbe::Outcome outcome) {
-            takeBattery(outcome);
-            handOff();
-        });
-        connect(temperatureProbe, &CommandProbe::finished, this,
+        batteryProbe = std::make_unique<CommandProbe>();
+        temperatureProbe = std::make_unique<CommandProbe>();
+        connect(batteryProbe.get(), &CommandProbe::finished, this,
+                [this](CommandProbe::Outcome outcome) {
+                    takeBattery(outcome);
+                    handOff();
+                });
+        connect(temperatureProbe.get(), &CommandProbe::finished, this,
                 [this](CommandProbe::Outcome outcome) {
                     takeTemperature(outcome);
                     handOff();

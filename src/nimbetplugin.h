@@ -127,8 +127,8 @@ private:
     qint32 probeCounter = 0;
     // Owned here and deleted first in the destructor, which kills what they
     // still run; created with the first probe round.
-    CommandProbe *batteryProbe = nullptr;
-    CommandProbe *temperatureProbe = nullptr;
+    std::unique_ptr<CommandProbe> batteryProbe;
+    std::unique_ptr<CommandProbe> temperatureProbe;
 
     QFont tipsFont;
     Dock::Position dockPosition = Dock::Top;
