@@ -102,6 +102,7 @@ MainWidget::MainWidget(Settings &settings, Dock::Position position, QWidget *par
     // theme-following text colour need not wait for the next refresh.
     connect(DGuiApplicationHelper::instance(), &DGuiApplicationHelper::themeTypeChanged, this,
             [this](DGuiApplicationHelper::ColorType) {
+                textConfigured = false;
                 updateData(lastInfo, lastPosition, lastSettings);
             });
 }
@@ -131,6 +132,40 @@ void MainWidget::updateData(const Info &info, Dock::Position position, const Set
 }
 
 void MainWidget::updateText(const Settings &settings)
+{
+    // The plug-in hands over the same map on every tick (see updateCharts):
+    // while it is the one the labels were set up from, only the figures can
+    // have changed.
+    if (!textConfigured || !cpuMemLabel || !netLabel || !settings.isSharedWith(lastSettings))
+        configureText(settings);
+
+    // A label made while the item is on screen counts as hidden, but the
+    // layout shows it on its own a moment later unless it is told otherwise:
+    // a new one is always told.
+    if (labelsCreated || cpuMemLabel->isHidden() == (textContent != 1))
+        cpuMemLabel->setVisible(textContent != 1);
+    if (labelsCreated || netLabel->isHidden() == (textContent != 0))
+        netLabel->setVisible(textContent != 0);
+    labelsCreated = false;
+    // Chained single substitutions: a word that itself holds a place marker is
+    // filled in by the substitutions after it.
+    if (textContent != 1) {
+        cpuMemLabel->setText(QStringLiteral("%1%2\n%3%4")
+                                 .arg(cpuWord)
+                                 .arg(lastInfo.cpuText)
+                                 .arg(memWord)
+                                 .arg(lastInfo.memText));
+    }
+    if (textContent != 0) {
+        netLabel->setText(QStringLiteral("%1%2/s\n%3%4/s")
+                              .arg(upWord)
+                              .arg(lastInfo.upText)
+                              .arg(downWord)
+                              .arg(lastInfo.downText));
+    }
+}
+
+void MainWidget::configureText(const Settings &settings)
 {
     if (intSetting(lastSettings, QStringLiteral("chartModeCheckBox")) != 0)
         deleteCharts();
@@ -195,31 +230,13 @@ void MainWidget::updateText(const Settings &settings)
             label->setStyleSheet(styleSheet);
     }
 
-    // Chained single substitutions: a word that itself holds a place marker is
-    // filled in by the substitutions after it.
-    const int content = intSetting(settings, QStringLiteral("displayContentComboBox"));
-    // A label made while the item is on screen counts as hidden, but the
-    // layout shows it on its own a moment later unless it is told otherwise:
-    // a new one is always told.
-    if (created || cpuMemLabel->isHidden() == (content != 1))
-        cpuMemLabel->setVisible(content != 1);
-    if (created || netLabel->isHidden() == (content != 0))
-        netLabel->setVisible(content != 0);
-    if (content != 1) {
-        cpuMemLabel->setText(QStringLiteral("%1%2\n%3%4")
-                                 .arg(textSetting(settings, QStringLiteral("cpuDiyWordLineEdit")))
-                                 .arg(lastInfo.cpuText)
-                                 .arg(textSetting(settings, QStringLiteral("memDiyWordLineEdit")))
-                                 .arg(lastInfo.memText));
-    }
-    if (content != 0) {
-        netLabel->setText(
-            QStringLiteral("%1%2/s\n%3%4/s")
-                .arg(textSetting(settings, QStringLiteral("upNetspeedDiyWordLineEdit")))
-                .arg(lastInfo.upText)
-                .arg(textSetting(settings, QStringLiteral("downNetspeedDiyWordLineEdit")))
-                .arg(lastInfo.downText));
-    }
+    textContent = intSetting(settings, QStringLiteral("displayContentComboBox"));
+    cpuWord = textSetting(settings, QStringLiteral("cpuDiyWordLineEdit"));
+    memWord = textSetting(settings, QStringLiteral("memDiyWordLineEdit"));
+    upWord = textSetting(settings, QStringLiteral("upNetspeedDiyWordLineEdit"));
+    downWord = textSetting(settings, QStringLiteral("downNetspeedDiyWordLineEdit"));
+    labelsCreated = labelsCreated || created;
+    textConfigured = true;
 }
 
 void MainWidget::updateCharts(const Settings &settings)

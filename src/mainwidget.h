@@ -42,6 +42,8 @@ public slots:
 
 private:
     void updateText(const Settings &settings);
+    // Everything the labels take from the settings but their texts.
+    void configureText(const Settings &settings);
     void updateCharts(const Settings &settings);
     void configureChart(StreamChart *&chart, const Settings &settings, const ChartKeys &keys,
                         const QColor &secondaryColor);
@@ -62,6 +64,15 @@ private:
     Settings lastSettings;
     Dock::Position lastPosition;
     int layoutSpacing = -1; // as last given to boxLayout
+    // The labels as they stand were set up from lastSettings, and what they
+    // show read from it.
+    bool textConfigured = false;
+    bool labelsCreated = false; // since their visibility was last set
+    int textContent = 0;
+    QString cpuWord;
+    QString memWord;
+    QString upWord;
+    QString downWord;
     // The charts as they stand were configured from lastSettings, and which
     // of them are shown and the network chart's ceilings read from it.
     bool chartsConfigured = false;

@@ -219,7 +219,10 @@ void TextLabel::paintEvent(QPaintEvent *event)
     ++paints;
 
     QPainter painter(this);
-    drawFrame(&painter);
+    // No style draws a frame of this shape, and asking costs a style option
+    // and, under a style sheet, a look-up of the sheet's rules on every paint.
+    if (frameShape() != QFrame::NoFrame)
+        drawFrame(&painter);
     const int m = margin();
     const QRectF r(contentsRect().adjusted(m, m, -m, -m));
     const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());

@@ -112,15 +112,19 @@ QStringList childNames(const MainWidget &widget, const Settings &settings)
 }
 
 // Everything the item shows, child by child: a chart's configuration and its
-// last sample, a label's text and colour (a hidden one keeps its last text).
+// last sample, a label's text, colour and font size (a hidden one keeps its
+// last text), and the spacing between them.
 QStringList itemState(const MainWidget &widget)
 {
     QStringList state;
+    if (const QLayout *layout = widget.layout())
+        state << QStringLiteral("spacing %1").arg(layout->spacing());
     for (QWidget *child : layoutWidgets(widget)) {
         if (auto *label = qobject_cast<QLabel *>(child)) {
-            state << (label->isHidden()
-                          ? QStringLiteral("hidden label")
-                          : QStringLiteral("label %1 %2").arg(label->text(), label->styleSheet()));
+            state << (label->isHidden() ? QStringLiteral("hidden label")
+                                        : QStringLiteral("label %1 %2 %3px")
+                                              .arg(label->text(), label->styleSheet())
+                                              .arg(label->font().pixelSize()));
         } else if (auto *chart = qobject_cast<StreamChart *>(child)) {
             const Data last = chart->samples().value(chart->samples().size() - 1);
             state << QStringLiteral("chart %1x%2 r%3 %4 %5 %6 %7 last %8/%9")
@@ -811,6 +815,10 @@ void TestMainWidget::settingChangedInPlace_data()
     QTest::newRow("to text mode") << true << "chartModeCheckBox" << QVariant(0);
     QTest::newRow("text colour") << false << "fontColorComboBox" << QVariant(1);
     QTest::newRow("cpu word") << false << "cpuDiyWordLineEdit" << QVariant("C ");
+    QTest::newRow("download word") << false << "downNetspeedDiyWordLineEdit" << QVariant("D ");
+    QTest::newRow("font size") << false << "fontSizeSpinBox" << QVariant(14);
+    QTest::newRow("word spacing") << false << "wordSpacingSpinBox" << QVariant(9);
+    QTest::newRow("cpu and memory only") << false << "displayContentComboBox" << QVariant(0);
     QTest::newRow("network only") << false << "displayContentComboBox" << QVariant(1);
     QTest::newRow("to chart mode") << false << "chartModeCheckBox" << QVariant(1);
 }

@@ -483,11 +483,23 @@ void TestRenderParity::textMatchesQLabel_data()
           QStringLiteral("QLabel {color: #fff;} QLabel:hover {color: #f00;}"), QSize(2, 2), true,
           false },
         { "point-sized font", item, 0, mono, centre, white, QSize(2, 2), false, false },
+        // A background from a sheet is drawn beneath the text; a border gives
+        // the label a frame, which QLabel draws.
+        { "sheet with a border", item, 13, mono, centre,
+          QStringLiteral("QLabel {color: #fff; border: 2px solid #f00; padding: 1px;}"),
+          QSize(3, 3), false, false },
+        { "sheet with a background", item, 13, mono, centre,
+          QStringLiteral("QLabel {color: #fff; background: #204060; border-radius: 3px;}"),
+          QSize(3, 3), true, true },
     };
-    // The dock's own style, where this machine has it.
+    // Qt's own style, and every other style this machine has: the dock's
+    // (chameleon) among them where it is installed. GTK's needs a desktop of
+    // its own.
     QStringList styles { QString() };
-    if (QStyleFactory::keys().contains(QStringLiteral("chameleon"), Qt::CaseInsensitive))
-        styles << QStringLiteral("chameleon");
+    for (const QString &key : QStyleFactory::keys()) {
+        if (key.compare(QStringLiteral("gtk2"), Qt::CaseInsensitive) != 0)
+            styles << key;
+    }
     for (const QString &styleName : styles) {
         for (const Row &row : rows) {
             const QString name = QString::fromLatin1(row.name)
