@@ -10,7 +10,8 @@
 // changes. scripts/peer-compare.sh trusts no peer's figure without this.
 // A window of a depth other than the screen's (a panel with an alpha channel)
 // reads as undefined through the root window, so it is grabbed by its id.
-//   nimbet-screen-probe [grabs [milliseconds between [window id]]]
+// The last grab can be kept as a picture, to see what a peer showed.
+//   nimbet-screen-probe [grabs [milliseconds between [window id [picture.png]]]]
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QImage>
@@ -27,6 +28,7 @@ int main(int argc, char **argv)
     const int grabs = args.size() > 1 ? qMax(1, args.at(1).toInt()) : 3;
     const int pauseMs = args.size() > 2 ? qMax(0, args.at(2).toInt()) : 1500;
     const WId window = args.size() > 3 ? args.at(3).toULongLong(nullptr, 0) : 0;
+    const QString picture = args.size() > 4 ? args.at(4) : QString();
     QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen) {
         std::fprintf(stderr, "nimbet-screen-probe: no screen\n");
@@ -54,6 +56,10 @@ int main(int argc, char **argv)
             QCryptographicHash::Sha1);
         std::printf("%lld %s\n", static_cast<long long>(drawn), hash.toHex().left(16).constData());
         std::fflush(stdout);
+        if (grab == grabs - 1 && !picture.isEmpty() && !image.save(picture)) {
+            std::fprintf(stderr, "nimbet-screen-probe: could not write %s\n", qPrintable(picture));
+            return 1;
+        }
     }
     return 0;
 }

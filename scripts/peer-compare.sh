@@ -13,6 +13,11 @@
 #     itemUpdate sent, nothing new shown): what any plug-in's ticks cost the
 #     host, printed beside the shares so that the host's part can be told
 #     from the plug-in's;
+#   - the kernel's part: a program that opens, reads and closes the three
+#     counter files once a second as the plug-in's sampler does and nothing
+#     else, and the same program only waking up once a second; the host's
+#     reaction to a ticking item plus these reads is a floor no plug-in that
+#     shows these figures through this host's itemUpdate can go below;
 #   - the LXQt panel with three sysstat plug-ins (CPU, memory, network), and
 #     an empty LXQt panel: its baseline;
 #   - conky drawing into an X window, and conky printing to the console.
@@ -44,7 +49,8 @@ if [ -z "${NIMBET_PEER_INSIDE:-}" ]; then
     cmake -S "$root" -B "$build_dir" -DNIMBET_BUILD_BENCHMARKS=ON -DNIMBET_BUILD_TESTS=OFF \
         -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$build_dir" -j "${NIMBET_JOBS:-6}" \
-        --target nimbet nimbet-preview nimbet-idle-plugin nimbet-screen-probe >/dev/null
+        --target nimbet nimbet-preview nimbet-idle-plugin nimbet-screen-probe nimbet-proc-reads \
+        >/dev/null
     screens=""
     for screen in 0 1 2 3 4 5 6; do screens+=" -screen $screen 800x240x24"; done
     NIMBET_PEER_INSIDE=1 NIMBET_PEER_BUILD_DIR=$build_dir exec xvfb-run -a -s "$screens" \
@@ -68,6 +74,7 @@ mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 probe=$build_dir/bench/nimbet-screen-probe
+proc_reads=$build_dir/bench/nimbet-proc-reads
 preview=$build_dir/preview/nimbet-preview
 nimbet_module=$build_dir/plugins/libnimbet.so
 idle_module=$build_dir/bench/plugins/libnimbet-idle-plugin.so
@@ -170,6 +177,8 @@ font-color=#ffffff"
     start panel-sysstat 4 lxqt-panel --configfile "$work/panel-sysstat.conf"
     start panel-empty 5 lxqt-panel --configfile "$work/panel-empty.conf"
 fi
+start reads - "$proc_reads" $interval_ms
+start wake - "$proc_reads" --wake $interval_ms
 
 echo "Warming up for $warmup s: ${names[*]}"
 sleep "$warmup"
@@ -221,6 +230,12 @@ check_screen() { # index, changes wanted (1) or not (0)
 }
 console_lines() { grep -c -E '^CPU [0-9]+% MEM ' "$work/conky-console.log" 2>/dev/null || true; }
 tick_lines() { grep -c -E '^tick [0-9]+$' "$work/preview-tick.log" 2>/dev/null || true; }
+pid_of() { # name
+    local i
+    for i in "${!names[@]}"; do [ "${names[$i]}" = "$1" ] && echo "${pids[$i]}"; done
+}
+read_bytes() { awk '/^rchar:/ {print $2}' "/proc/$(pid_of reads)/io" 2>/dev/null || echo 0; }
+wakeups() { awk '{print $3}' "/proc/$(pid_of wake)/schedstat" 2>/dev/null || echo 0; }
 # On an idle machine every figure can sit still for seconds, and a text monitor
 # that refreshes would look like one that does not. A load that comes and goes
 # on half the cores moves every monitor's CPU figure and graph while its output
@@ -233,7 +248,13 @@ tick_lines() { grep -c -E '^tick [0-9]+$' "$work/preview-tick.log" 2>/dev/null |
     sleep 0.9
 done) &
 stir=$!
-for i in "${!names[@]}"; do
+# The panel first: its graphs are a few pixels wide and full after about half
+# a minute, and from then on steady memory and network figures can leave its
+# picture the same for seconds, however busy it is.
+check_order=()
+for i in "${!names[@]}"; do [[ ${names[$i]} == panel-* ]] && check_order+=("$i"); done
+for i in "${!names[@]}"; do [[ ${names[$i]} != panel-* ]] && check_order+=("$i"); done
+for i in "${check_order[@]}"; do
     name=${names[$i]}
     if ! kill -0 "${pids[$i]}" 2>/dev/null; then
         why[$name]="it exited: $(tail -n 2 "$work/$name.log" | tr '\n' ' ')"
@@ -250,6 +271,27 @@ for i in "${!names[@]}"; do
             fi
             ;;
         preview-idle | panel-empty) check_screen "$i" 0 && trusted[$name]=1 ;;
+        reads)
+            first=$(read_bytes)
+            sleep 2.5
+            # At least the three files' header lines each round.
+            if [ $(($(read_bytes) - first)) -ge 200 ]; then
+                trusted[$name]=1
+                seen[$name]="$(($(read_bytes) - first)) bytes read in 2.5 s"
+            else
+                why[$name]="it read nothing in 2.5 s"
+            fi
+            ;;
+        wake)
+            first=$(wakeups)
+            sleep 2.5
+            if [ $(($(wakeups) - first)) -ge 2 ]; then
+                trusted[$name]=1
+                seen[$name]="$(($(wakeups) - first)) wake-ups in 2.5 s"
+            else
+                why[$name]="it did not wake up"
+            fi
+            ;;
         preview-tick)
             # Blank on screen by design: its ticks are counted in its log.
             first=$(tick_lines)
@@ -375,8 +417,8 @@ BEGIN { split(trusted, t, " "); for (k in t) ok[t[k]] = 1 }
 END {
     printf "CPU time in microseconds per second, median [min-max] over %d repetitions of %d s\n", reps, seconds
     printf "%-40s %24s\n", "process (with its children)", "us/s"
-    split("preview-text preview-chart preview-idle preview-tick panel-sysstat panel-empty conky-x conky-console", order, " ")
-    for (k = 1; k <= 8; k++) {
+    split("preview-text preview-chart preview-idle preview-tick reads wake panel-sysstat panel-empty conky-x conky-console", order, " ")
+    for (k = 1; k <= 10; k++) {
         name = order[k]; if (!(name in seen)) continue
         list = ""; for (r = 1; r <= reps; r++) list = list " " cpu[r, name]
         printf "%-40s %24s%s\n", name, cell(list, "%.0f"), (name in ok ? "" : "  (not trusted)")
@@ -386,9 +428,11 @@ END {
     split("text chart sysstat conky-x conky-console", shares, " ")
     # The baselines themselves, and what of each Nimbet share is beyond the
     # host reacting to any item that ticks.
-    split("idle host", base, " ")
+    split("idle host reads floor", base, " ")
     blabel["idle"] = "preview, idle plug-in (its baseline)"
     blabel["host"] = "host reaction to a blank item ticking (tick - idle)"
+    blabel["reads"] = "the three files read alone (reads - wake)"
+    blabel["floor"] = "floor: host reaction + the reads"
     label["text-own"] = "Nimbet text mode beyond it (text - tick)"
     label["chart-own"] = "Nimbet chart mode beyond it (chart - tick)"
     label["text"] = "Nimbet, text mode (preview - idle plug-in)"
@@ -406,9 +450,11 @@ END {
         if (ok["preview-tick"] && ok["preview-idle"]) share["host", r] = cpu[r, "preview-tick"] - cpu[r, "preview-idle"]
         if (ok["preview-text"] && ok["preview-tick"]) share["text-own", r] = cpu[r, "preview-text"] - cpu[r, "preview-tick"]
         if (ok["preview-chart"] && ok["preview-tick"]) share["chart-own", r] = cpu[r, "preview-chart"] - cpu[r, "preview-tick"]
+        if (ok["reads"] && ok["wake"]) share["reads", r] = cpu[r, "reads"] - cpu[r, "wake"]
+        if (("host", r) in share && ("reads", r) in share) share["floor", r] = share["host", r] + share["reads", r]
     }
     printf "\n%-52s %12s\n", "baseline", "us/s"
-    for (k = 1; k <= 2; k++) {
+    for (k = 1; k <= 4; k++) {
         s = base[k]; list = ""
         for (r = 1; r <= reps; r++) if ((s, r) in share) list = list " " share[s, r]
         printf "%-52s %12s\n", blabel[s], cell(list, "%.0f")
@@ -436,6 +482,14 @@ END {
         printf "%-44s %20s %20s\n", label[s], cell(ratios[1], "%.2f"), cell(ratios[2], "%.2f")
         if (s == "sysstat") { ratio_sysstat[1] = ratios[1]; ratio_sysstat[2] = ratios[2] }
     }
+    # The floor against the same peer: what any plug-in showing these figures
+    # through the ticks of this host costs at the least.
+    floorPerSysstat = ""
+    for (r = 1; r <= reps; r++)
+        if ((("floor", r) in share) && (("sysstat", r) in share) && share["sysstat", r] > 0)
+            floorPerSysstat = floorPerSysstat " " share["floor", r] / share["sysstat", r]
+    if (floorPerSysstat != "")
+        printf "%-44s %20s\n", "floor / LXQt sysstat share", cell(floorPerSysstat, "%.2f")
     # Text mode against chart mode, per repetition.
     textPerChart = ""
     for (r = 1; r <= reps; r++)
@@ -448,8 +502,10 @@ END {
     for (m = 1; m <= 2; m++) {
         if (ratio_sysstat[m] == "") continue
         med = median(ratio_sysstat[m])
-        printf "%-7s %s mode: %.2f x the LXQt sysstat share, target at most %.2f\n",
-            (med <= target[shares[m]] ? "met" : "MISSED"), shares[m], med, target[shares[m]]
+        printf "%-7s %s mode: %.2f x the LXQt sysstat share, target at most %.2f%s\n",
+            (med <= target[shares[m]] ? "met" : "MISSED"), shares[m], med, target[shares[m]],
+            (floorPerSysstat != "" && median(floorPerSysstat) > target[shares[m]] \
+                ? sprintf(" (below the floor of this host, %.2f)", median(floorPerSysstat)) : "")
     }
     if (textPerChart != "") {
         med = median(textPerChart)
