@@ -236,6 +236,18 @@ pid_of() { # name
 }
 read_bytes() { awk '/^rchar:/ {print $2}' "/proc/$(pid_of reads)/io" 2>/dev/null || echo 0; }
 wakeups() { awk '{print $3}' "/proc/$(pid_of wake)/schedstat" 2>/dev/null || echo 0; }
+check_growing() { # name, counter, least growth in 2.5 s, what it counts
+    local name=$1 counter=$2 least=$3 what=$4 first grown
+    first=$($counter)
+    sleep 2.5
+    grown=$(($($counter) - first))
+    if [ "$grown" -ge "$least" ]; then
+        trusted[$name]=1
+        seen[$name]="$grown $what in 2.5 s"
+    else
+        why[$name]="only $grown $what in 2.5 s"
+    fi
+}
 # On an idle machine every figure can sit still for seconds, and a text monitor
 # that refreshes would look like one that does not. A load that comes and goes
 # on half the cores moves every monitor's CPU figure and graph while its output
@@ -271,27 +283,9 @@ for i in "${check_order[@]}"; do
             fi
             ;;
         preview-idle | panel-empty) check_screen "$i" 0 && trusted[$name]=1 ;;
-        reads)
-            first=$(read_bytes)
-            sleep 2.5
-            # At least the three files' header lines each round.
-            if [ $(($(read_bytes) - first)) -ge 200 ]; then
-                trusted[$name]=1
-                seen[$name]="$(($(read_bytes) - first)) bytes read in 2.5 s"
-            else
-                why[$name]="it read nothing in 2.5 s"
-            fi
-            ;;
-        wake)
-            first=$(wakeups)
-            sleep 2.5
-            if [ $(($(wakeups) - first)) -ge 2 ]; then
-                trusted[$name]=1
-                seen[$name]="$(($(wakeups) - first)) wake-ups in 2.5 s"
-            else
-                why[$name]="it did not wake up"
-            fi
-            ;;
+        # At least the three files' header lines each round.
+        reads) check_growing reads read_bytes 200 "bytes read" ;;
+        wake) check_growing wake wakeups 2 "wake-ups" ;;
         preview-tick)
             # Blank on screen by design: its ticks are counted in its log.
             first=$(tick_lines)
@@ -504,7 +498,7 @@ END {
         med = median(ratio_sysstat[m])
         printf "%-7s %s mode: %.2f x the LXQt sysstat share, target at most %.2f%s\n",
             (med <= target[shares[m]] ? "met" : "MISSED"), shares[m], med, target[shares[m]],
-            (floorPerSysstat != "" && median(floorPerSysstat) > target[shares[m]] \
+            (floorPerSysstat != "" && sprintf("%.2f", median(floorPerSysstat)) + 0 > target[shares[m]] \
                 ? sprintf(" (below the floor of this host, %.2f)", median(floorPerSysstat)) : "")
     }
     if (textPerChart != "") {
