@@ -136,17 +136,17 @@ void MainWidget::updateText(const Settings &settings)
     // The plug-in hands over the same map on every tick (see updateCharts):
     // while it is the one the labels were set up from, only the figures can
     // have changed.
+    bool created = false;
     if (!textConfigured || !cpuMemLabel || !netLabel || !settings.isSharedWith(lastSettings))
-        configureText(settings);
+        created = configureText(settings);
 
     // A label made while the item is on screen counts as hidden, but the
     // layout shows it on its own a moment later unless it is told otherwise:
     // a new one is always told.
-    if (labelsCreated || cpuMemLabel->isHidden() == (textContent != 1))
+    if (created || cpuMemLabel->isHidden() == (textContent != 1))
         cpuMemLabel->setVisible(textContent != 1);
-    if (labelsCreated || netLabel->isHidden() == (textContent != 0))
+    if (created || netLabel->isHidden() == (textContent != 0))
         netLabel->setVisible(textContent != 0);
-    labelsCreated = false;
     // Chained single substitutions: a word that itself holds a place marker is
     // filled in by the substitutions after it.
     if (textContent != 1) {
@@ -165,7 +165,7 @@ void MainWidget::updateText(const Settings &settings)
     }
 }
 
-void MainWidget::configureText(const Settings &settings)
+bool MainWidget::configureText(const Settings &settings)
 {
     if (intSetting(lastSettings, QStringLiteral("chartModeCheckBox")) != 0)
         deleteCharts();
@@ -235,8 +235,8 @@ void MainWidget::configureText(const Settings &settings)
     memWord = textSetting(settings, QStringLiteral("memDiyWordLineEdit"));
     upWord = textSetting(settings, QStringLiteral("upNetspeedDiyWordLineEdit"));
     downWord = textSetting(settings, QStringLiteral("downNetspeedDiyWordLineEdit"));
-    labelsCreated = labelsCreated || created;
     textConfigured = true;
+    return created;
 }
 
 void MainWidget::updateCharts(const Settings &settings)

@@ -42,8 +42,9 @@ public slots:
 
 private:
     void updateText(const Settings &settings);
-    // Everything the labels take from the settings but their texts.
-    void configureText(const Settings &settings);
+    // Everything the labels take from the settings but their texts; true
+    // where it had to make the labels.
+    bool configureText(const Settings &settings);
     void updateCharts(const Settings &settings);
     void configureChart(StreamChart *&chart, const Settings &settings, const ChartKeys &keys,
                         const QColor &secondaryColor);
@@ -67,7 +68,6 @@ private:
     // The labels as they stand were set up from lastSettings, and what they
     // show read from it.
     bool textConfigured = false;
-    bool labelsCreated = false; // since their visibility was last set
     int textContent = 0;
     QString cpuWord;
     QString memWord;
