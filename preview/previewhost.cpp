@@ -4,6 +4,7 @@
 
 #include "previewhost.h"
 
+#include "dockschema.h"
 #include "dockstrip.h"
 #include "itemslot.h"
 #include "menudescription.h"
@@ -16,7 +17,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QFileInfo>
-#include <QGSettings>
 #include <QJsonValue>
 #include <QMenu>
 #include <QPainter>
@@ -24,10 +24,14 @@
 
 using Dtk::Gui::DGuiApplicationHelper;
 
+// GLib names a struct member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
 namespace {
 const QString dockInterfaceId = QStringLiteral(ModuleInterface_iid);
-const QByteArray dockSchema = QByteArrayLiteral("com.deepin.dde.dock");
-const QString dockSettingsKey = QStringLiteral("pluginSettings");
 const QString positionKey = QStringLiteral("position");
 const QString themeKey = QStringLiteral("theme");
 // Every widget's class palette: see applyTheme.
@@ -437,14 +441,14 @@ PreviewHost::Snapshot PreviewHost::snapshot()
 
 bool PreviewHost::detachDockSettings()
 {
-    if (!QGSettings::isSchemaInstalled(dockSchema))
-        return false;
-    QGSettings settings(dockSchema);
-    if (!settings.keys().contains(dockSettingsKey))
-        return true;
-    const QVariant value = settings.get(dockSettingsKey);
-    if (value.type() == QVariant::String && !value.toString().isEmpty())
-        settings.set(dockSettingsKey, QString());
+    if (!DockSchema::usable())
+        return DockSchema::installed();
+    GSettings *settings = g_settings_new(DockSchema::id);
+    gchar *value = g_settings_get_string(settings, DockSchema::key);
+    if (*value)
+        g_settings_set_string(settings, DockSchema::key, "");
+    g_free(value);
+    g_object_unref(settings);
     return true;
 }
 

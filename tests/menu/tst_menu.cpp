@@ -7,6 +7,7 @@
 // dialog's result reaching the store and the timer, and the dialogs' lives.
 // Runs without the dock's GSettings schema, so every stored value reaches the
 // recording proxy.
+#include "dockkey.h"
 #include "aboutdialog.h"
 #include "nimbetplugin.h"
 #include "pluginsettingdialog.h"
@@ -14,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QGSettings>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -103,7 +103,7 @@ private:
 
 void TestMenu::initTestCase()
 {
-    QVERIFY(!QGSettings::isSchemaInstalled("com.deepin.dde.dock"));
+    QVERIFY(!DockKey::schemaInstalled());
 }
 
 void TestMenu::init()
