@@ -63,6 +63,8 @@ PreviewHost::PreviewHost(const QString &storeFile, const QString &earlierStoreFi
     connect(dockStrip.get(), &DockStrip::laidOut, this, &PreviewHost::followStrip);
     connect(DGuiApplicationHelper::instance(), &DGuiApplicationHelper::themeTypeChanged, this,
             &PreviewHost::applyTheme);
+    // After DTK's own filter, so that this one sees the application's events first.
+    qApp->installEventFilter(this);
     applyTheme();
 }
 
@@ -79,7 +81,26 @@ PreviewHost::~PreviewHost()
     pluginItem = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!dtkThemesWidgets() && QApplication::palette(widgetClass) != startPalette)
-        QApplication::setPalette(startPalette, widgetClass);
+        setWidgetPalette(startPalette);
+}
+
+bool PreviewHost::eventFilter(QObject *watched, QEvent *event)
+{
+    // Qt tells the application object of a palette given to a class of
+    // widgets as of its own palette. DTK 6 takes that for a palette it did
+    // not set and warns about it (DTK 5 listens only to the application's
+    // own palette); the application object has no use for it either.
+    if (settingWidgetPalette && watched == qApp
+        && event->type() == QEvent::ApplicationPaletteChange)
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+void PreviewHost::setWidgetPalette(const QPalette &palette)
+{
+    settingWidgetPalette = true;
+    QApplication::setPalette(palette, widgetClass);
+    settingWidgetPalette = false;
 }
 
 bool PreviewHost::load(const QString &file, QString *error)
@@ -196,7 +217,7 @@ void PreviewHost::applyTheme()
             ? startPalette
             : QPalette(DGuiApplicationHelper::standardPalette(helper->paletteType()));
         if (QApplication::palette(widgetClass) != palette)
-            QApplication::setPalette(palette, widgetClass);
+            setWidgetPalette(palette);
     }
     const Colours colours = coloursFor(helper->themeType());
     dockStrip->setColours(colours.background, colours.handle);

@@ -14,6 +14,7 @@
 #include "recordingproxy.h"
 #include "streamchart.h"
 #include "textlabel.h"
+#include "themeswitch.h"
 #include "widgetplugin.h"
 
 #include <DGuiApplicationHelper>
@@ -33,7 +34,6 @@ DGUI_USE_NAMESPACE
 Q_DECLARE_METATYPE(Info)
 
 namespace {
-
 
 Info sample(const QString &cpuText, qint32 cpuPercent, const QString &memText, qint32 memPercent,
             const QString &upText = QString(), qint32 upRate = 0,
@@ -148,8 +148,7 @@ int childCount(const MainWidget &widget)
 
 void setTheme(DGuiApplicationHelper::ColorType type)
 {
-    DGuiApplicationHelper::instance()->setPaletteType(type);
-    QCOMPARE(DGuiApplicationHelper::instance()->themeType(), type);
+    QVERIFY(switchTheme(type));
 }
 
 // Counts the events a tick causes: paints of each watched widget and

@@ -7,8 +7,8 @@
 // dialog's result reaching the store and the timer, and the dialogs' lives.
 // Runs without the dock's GSettings schema, so every stored value reaches the
 // recording proxy.
-#include "dockkey.h"
 #include "aboutdialog.h"
+#include "dockkey.h"
 #include "nimbetplugin.h"
 #include "pluginsettingdialog.h"
 #include "recordingproxy.h"

@@ -6,8 +6,8 @@
 // dock's own view of the interface (hostabi.h), in both store modes: with the
 // dock's GSettings schema installed (values in its JSON document) and without
 // it (values in the dock's own store).
-#include "dockkey.h"
 #include "dockhost.h"
+#include "dockkey.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -70,8 +70,7 @@ void TestDockLoad::init()
 {
     host.reset(new DockHost);
     // "unusable-schema": a dock schema is installed, but one the store must not open.
-    QCOMPARE(DockKey::schemaInstalled(),
-             qgetenv("NIMBET_STORE_MODE") != "dock");
+    QCOMPARE(DockKey::schemaInstalled(), qgetenv("NIMBET_STORE_MODE") != "dock");
     if (sharedDocument()) {
         gsettings.reset(new DockKey);
         gsettings->setText(QStringLiteral("{}"));

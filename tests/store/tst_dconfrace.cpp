@@ -42,7 +42,6 @@
 
 namespace {
 
-
 qint64 now()
 {
     timespec ts {};
