@@ -10,6 +10,7 @@
 #include "menudescription.h"
 #include "pluginsiteminterface.h"
 #include "previewoptions.h"
+#include "qtcompat.h"
 #include "tooltippopup.h"
 
 #include <DPlatformTheme>
@@ -55,6 +56,8 @@ PreviewHost::PreviewHost(const QString &storeFile, const QString &earlierStoreFi
     , popup(std::make_unique<TooltipPopup>())
     , startPalette(QApplication::palette())
 {
+    // The theme chosen here is kept in this host's store, and only there.
+    QtCompat::keepPaletteTypeUnsaved();
     hoverTimer.setSingleShot(true);
     hoverTimer.setInterval(hoverDelayMs);
     connect(&hoverTimer, &QTimer::timeout, this, [this] { showTooltip(hoverKey); });
