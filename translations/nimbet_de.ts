@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>版本号：20220902</source>
-        <translation>Version: 20220902</translation>
+        <translation>Version 20220902</translation>
     </message>
     <message>
         <source>gitee主页</source>
@@ -83,7 +83,7 @@
     </message>
     <message>
         <source>显示网速</source>
-        <translation>Netzwerktempo</translation>
+        <translation>Datenrate</translation>
     </message>
     <message>
         <source>显示CPU、内存和网速</source>
@@ -215,7 +215,7 @@
     </message>
     <message>
         <source>下载封顶流量值</source>
-        <translation>Download max.:</translation>
+        <translation>Downl. max.:</translation>
     </message>
     <message>
         <source>下载颜色</source>

@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>版本号：20220902</source>
-        <translation>Version: 20220902</translation>
+        <translation>Version 20220902</translation>
     </message>
     <message>
         <source>gitee主页</source>
@@ -95,7 +95,7 @@
     </message>
     <message>
         <source>CPU自定义文字：</source>
-        <translation>CPU caption:</translation>
+        <translation>CPU label:</translation>
     </message>
     <message>
         <source>CPU：</source>
@@ -107,7 +107,7 @@
     </message>
     <message>
         <source>内存自定义文字：</source>
-        <translation>Memory caption:</translation>
+        <translation>Memory label:</translation>
     </message>
     <message>
         <source>▾</source>
@@ -115,11 +115,11 @@
     </message>
     <message>
         <source>上传网速自定义文字：</source>
-        <translation>Upload caption:</translation>
+        <translation>Upload label:</translation>
     </message>
     <message>
         <source>下载网速自定义文字：</source>
-        <translation>Download caption:</translation>
+        <translation>Download label:</translation>
     </message>
     <message>
         <source>▴</source>
@@ -203,7 +203,7 @@
     </message>
     <message>
         <source>上传封顶流量值</source>
-        <translation>Upload max:</translation>
+        <translation>Max. up:</translation>
     </message>
     <message>
         <source>KB</source>
@@ -215,7 +215,7 @@
     </message>
     <message>
         <source>下载封顶流量值</source>
-        <translation>Download max:</translation>
+        <translation>Max. down:</translation>
     </message>
     <message>
         <source>下载颜色</source>
@@ -259,7 +259,7 @@
     </message>
     <message>
         <source>气泡电池信息：</source>
-        <translation>Battery tip:</translation>
+        <translation>Battery info:</translation>
     </message>
     <message>
         <source>关闭</source>

@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>版本号：20220902</source>
-        <translation>Versión: 20220902</translation>
+        <translation>Versión 20220902</translation>
     </message>
     <message>
         <source>gitee主页</source>
@@ -107,7 +107,7 @@
     </message>
     <message>
         <source>内存自定义文字：</source>
-        <translation>Texto de memoria:</translation>
+        <translation>Texto de RAM:</translation>
     </message>
     <message>
         <source>▾</source>
@@ -155,7 +155,7 @@
     </message>
     <message>
         <source>工作颜色</source>
-        <translation>Color de carga</translation>
+        <translation>Color carga</translation>
     </message>
     <message>
         <source>边框颜色</source>

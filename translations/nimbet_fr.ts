@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>版本号：20220902</source>
-        <translation>Version : 20220902</translation>
+        <translation>Version 20220902</translation>
     </message>
     <message>
         <source>gitee主页</source>
@@ -107,7 +107,7 @@
     </message>
     <message>
         <source>内存自定义文字：</source>
-        <translation>Texte mémoire :</translation>
+        <translation>Texte RAM :</translation>
     </message>
     <message>
         <source>▾</source>
@@ -155,7 +155,7 @@
     </message>
     <message>
         <source>工作颜色</source>
-        <translation>Couleur charge</translation>
+        <translation>Charge</translation>
     </message>
     <message>
         <source>边框颜色</source>
@@ -191,7 +191,7 @@
     </message>
     <message>
         <source>使用颜色</source>
-        <translation>Couleur utilisée</translation>
+        <translation>Utilisée</translation>
     </message>
     <message>
         <source>内存图表</source>
@@ -203,7 +203,7 @@
     </message>
     <message>
         <source>上传封顶流量值</source>
-        <translation>Envoi max. :</translation>
+        <translation>Envoi max :</translation>
     </message>
     <message>
         <source>KB</source>
@@ -215,7 +215,7 @@
     </message>
     <message>
         <source>下载封顶流量值</source>
-        <translation>Réception max. :</translation>
+        <translation>Récep. max :</translation>
     </message>
     <message>
         <source>下载颜色</source>
@@ -231,7 +231,7 @@
     </message>
     <message>
         <source>网络</source>
-        <translation>Réseau</translation>
+        <translation>Trafic</translation>
     </message>
     <message>
         <source>CPU</source>
@@ -251,7 +251,7 @@
     </message>
     <message>
         <source>更新间隔：</source>
-        <translation>Intervalle :</translation>
+        <translation>Période :</translation>
     </message>
     <message>
         <source>ms</source>

@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>版本号：20220902</source>
-        <translation>버전: 20220902</translation>
+        <translation>버전 20220902</translation>
     </message>
     <message>
         <source>gitee主页</source>
@@ -231,7 +231,7 @@
     </message>
     <message>
         <source>网络</source>
-        <translation>네트워크</translation>
+        <translation>통신량</translation>
     </message>
     <message>
         <source>CPU</source>

@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>版本号：20220902</source>
-        <translation>Versão: 20220902</translation>
+        <translation>Versão 20220902</translation>
     </message>
     <message>
         <source>gitee主页</source>
@@ -63,7 +63,7 @@
     </message>
     <message>
         <source>选择颜色</source>
-        <translation>Escolher…</translation>
+        <translation>Escolher</translation>
     </message>
     <message>
         <source>系统监控插件设置</source>
@@ -107,7 +107,7 @@
     </message>
     <message>
         <source>内存自定义文字：</source>
-        <translation>Texto da memória:</translation>
+        <translation>Texto da RAM:</translation>
     </message>
     <message>
         <source>▾</source>
@@ -119,7 +119,7 @@
     </message>
     <message>
         <source>下载网速自定义文字：</source>
-        <translation>Texto de download:</translation>
+        <translation>Texto de recebido:</translation>
     </message>
     <message>
         <source>▴</source>
@@ -143,7 +143,7 @@
     </message>
     <message>
         <source>字体大小：</source>
-        <translation>Tamanho:</translation>
+        <translation>Fonte:</translation>
     </message>
     <message>
         <source>文字模式设置</source>
@@ -215,11 +215,11 @@
     </message>
     <message>
         <source>下载封顶流量值</source>
-        <translation>Download máx.:</translation>
+        <translation>Receb. máx.:</translation>
     </message>
     <message>
         <source>下载颜色</source>
-        <translation>Download</translation>
+        <translation>Recebido</translation>
     </message>
     <message>
         <source>网络图表</source>

@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>版本号：20220902</source>
-        <translation>Версия: 20220902</translation>
+        <translation>Версия 20220902</translation>
     </message>
     <message>
         <source>gitee主页</source>
@@ -63,7 +63,7 @@
     </message>
     <message>
         <source>选择颜色</source>
-        <translation>Выбрать…</translation>
+        <translation>Выбор…</translation>
     </message>
     <message>
         <source>系统监控插件设置</source>
@@ -107,7 +107,7 @@
     </message>
     <message>
         <source>内存自定义文字：</source>
-        <translation>Подпись памяти:</translation>
+        <translation>Подпись ОЗУ:</translation>
     </message>
     <message>
         <source>▾</source>
@@ -119,7 +119,7 @@
     </message>
     <message>
         <source>下载网速自定义文字：</source>
-        <translation>Подпись загрузки:</translation>
+        <translation>Подпись приёма:</translation>
     </message>
     <message>
         <source>▴</source>
@@ -155,7 +155,7 @@
     </message>
     <message>
         <source>工作颜色</source>
-        <translation>Цвет нагрузки</translation>
+        <translation>Нагрузка</translation>
     </message>
     <message>
         <source>边框颜色</source>
@@ -191,7 +191,7 @@
     </message>
     <message>
         <source>使用颜色</source>
-        <translation>Цвет занятой</translation>
+        <translation>Занято</translation>
     </message>
     <message>
         <source>内存图表</source>
@@ -215,11 +215,11 @@
     </message>
     <message>
         <source>下载封顶流量值</source>
-        <translation>Макс. загрузка:</translation>
+        <translation>Макс. приём:</translation>
     </message>
     <message>
         <source>下载颜色</source>
-        <translation>Загрузка</translation>
+        <translation>Приём</translation>
     </message>
     <message>
         <source>网络图表</source>
@@ -251,7 +251,7 @@
     </message>
     <message>
         <source>更新间隔：</source>
-        <translation>Интервал:</translation>
+        <translation>Период:</translation>
     </message>
     <message>
         <source>ms</source>

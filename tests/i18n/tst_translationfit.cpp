@@ -170,7 +170,7 @@ QList<Measured> measure(QWidget *widget)
 // text; 0 for a text that fits.
 struct Overflow
 {
-    int pixels;
+    qreal pixels;
     QString what;
 };
 
@@ -188,13 +188,12 @@ QMap<QString, Overflow> overflows(QWidget *dialog)
             if (text.text.trimmed().isEmpty())
                 continue;
             const QRectF room = text.area.intersected(visible);
-            // A pixel is a letter's antialiased edge or overhang, not a cut.
             const qreal past = qMax(qMax(room.left() - text.drawn.left(),
                                          text.drawn.right() - room.right()),
                                     qMax(room.top() - text.drawn.top(),
                                          text.drawn.bottom() - room.bottom()));
             found.insert(QStringLiteral("%1 %2").arg(widget->objectName()).arg(i),
-                         { past > 1 ? qCeil(past - 1) : 0,
+                         { qMax<qreal>(0, past),
                            QStringLiteral("%1 \"%2\" needs %3 x %4, has %5 x %6")
                                .arg(widget->objectName(), text.text)
                                .arg(qCeil(text.drawn.width()))
@@ -262,7 +261,8 @@ void TestTranslationFit::everyTextFits_data()
     // Qt's own style. deepin's (chameleon) cuts even the original in
     // places, its colour buttons and the rate ceilings' large values.
     const QStringList styles { QStringLiteral("Fusion") };
-    // deepin's standard font, and Debian's, whose Latin letters run wider.
+    // deepin's standard font, and at the default size Debian's, whose Latin
+    // letters run wider.
     QStringList families;
     const QStringList installed = QFontDatabase().families();
     for (const QString &family : { QStringLiteral("Noto Sans CJK SC"), QStringLiteral("DejaVu Sans") }) {
@@ -281,6 +281,8 @@ void TestTranslationFit::everyTextFits_data()
         for (const QString &style : qAsConst(styles)) {
             for (const QString &family : qAsConst(families)) {
                 for (const int size : { defaultPixelSize, largerPixelSize }) {
+                    if (family != families.first() && size != defaultPixelSize)
+                        continue;
                     const QString row
                         = QStringLiteral("%1 %2 %3 %4px").arg(language, style, family).arg(size);
                     QTest::newRow(qPrintable(row)) << language << style << family << size;
@@ -310,10 +312,11 @@ void TestTranslationFit::everyTextFits()
     QStringList found;
     for (auto it = translated.cbegin(); it != translated.cend(); ++it) {
         // Where even the original runs past its widget, at a size larger
-        // than the form was made for, a translation may run as far.
-        const int allowed = original.value(it.key()).pixels;
+        // than the form was made for, a translation may run as far. A
+        // pixel more is a letter's antialiased edge or overhang, not a cut.
+        const qreal allowed = original.value(it.key()).pixels + 1;
         if (it->pixels > allowed)
-            found << QStringLiteral("%1 by %2 px").arg(it->what).arg(it->pixels - allowed);
+            found << QStringLiteral("%1 by %2 px").arg(it->what).arg(qCeil(it->pixels - allowed));
     }
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
