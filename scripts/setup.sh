@@ -17,6 +17,9 @@ build_dir=${NIMBET_BUILD_DIR:-$root/build}
 packages=(
     cmake make g++ pkg-config
     qtbase5-dev qtbase5-dev-tools qtbase5-private-dev
+    # lupdate and lrelease, which build the translations: Qt 5's here, Qt 6's
+    # for a build with -DNIMBET_QT_MAJOR=6.
+    qttools5-dev qttools5-dev-tools
     libdtkcore-dev libdtkgui-dev
     libgsettings-qt-dev libglib2.0-dev libglib2.0-bin
     dconf-gsettings-backend dconf-service
@@ -29,7 +32,6 @@ packages=(
     libqt5x11extras5-dev libqt5svg5-dev libdbusmenu-qt5-dev
     libxcb-image0-dev libxcb-composite0-dev libxcb-ewmh-dev libxcb-icccm4-dev
     libxcb-damage0-dev libxtst-dev libxcursor-dev
-    qttools5-dev qttools5-dev-tools
     # ... and running it: the stand-in services, screenshots and input, the
     # deepin theme, fonts for its Chinese texts, and the accessibility bus.
     python3 python3-dbus python3-gi x11-utils xdotool imagemagick
@@ -38,6 +40,11 @@ packages=(
 # The dock23 test: the deepin 23 dock's plug-in loader, built from
 # ../shared/dock/dde-dock-6.0.37.tar.xz, needs these beyond the above.
 packages+=(libqt5svg5-dev xz-utils)
+for argument in "$@"; do
+    if [ "$argument" = "-DNIMBET_QT_MAJOR=6" ]; then
+        packages+=(qt6-tools-dev qt6-l10n-tools)
+    fi
+done
 # shellcheck disable=SC2206
 packages+=(${NIMBET_EXTRA_PACKAGES:-})
 
