@@ -63,8 +63,12 @@ Expected expected(const QString &language)
                  "pt",
                  "px" };
     // The original.
-    return { { "刷新", "打开系统监视器", "设置", "关于" }, "监视器", "系统监控插件设置",
-             "Dialog",                                  "px",     "px" };
+    return { { "刷新", "打开系统监视器", "设置", "关于" },
+             "监视器",
+             "系统监控插件设置",
+             "Dialog",
+             "px",
+             "px" };
 }
 
 // The host's own texts, as the dock's translations would give them: one of
@@ -176,7 +180,8 @@ QDialog *TestDockLanguage::dialogOf(const char *className) const
 
 void TestDockLanguage::menuAndName()
 {
-    const QJsonObject menu = QJsonDocument::fromJson(plugin->itemContextMenu(key).toUtf8()).object();
+    const QJsonObject menu
+        = QJsonDocument::fromJson(plugin->itemContextMenu(key).toUtf8()).object();
     QStringList ids;
     QStringList texts;
     const QJsonArray items = menu.value(QStringLiteral("items")).toArray();

@@ -127,8 +127,8 @@ void TestTranslation::embedded()
 {
     // The build embeds a file for every one in the tree, each holding the
     // plug-in's texts and nothing of anybody else's.
-    const Translation translation(QStringLiteral(":/nimbet/translations"),
-                                  QStringLiteral("nimbet"), QStringLiteral("zh_CN"));
+    const Translation translation(QStringLiteral(":/nimbet/translations"), QStringLiteral("nimbet"),
+                                  QStringLiteral("zh_CN"));
     QStringList languages = translation.languages();
     QCOMPARE(languages.takeFirst(), QStringLiteral("zh_CN"));
     QStringList expected = shipped.mid(1);
@@ -162,29 +162,37 @@ void TestTranslation::installAndRemove()
 void TestTranslation::linguistFiles_data()
 {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reference"); // a complete file of the same texts
     const QDir folder(QStringLiteral(NIMBET_TRANSLATIONS_DIR));
-    const QStringList files = folder.entryList({ QStringLiteral("nimbet_*.ts") }, QDir::Files);
-    QCOMPARE(files.size(), shipped.size() - 1);
-    for (const QString &file : files)
-        QTest::newRow(qPrintable(file)) << folder.filePath(file);
+    const QStringList plugin = folder.entryList({ QStringLiteral("nimbet_*.ts") }, QDir::Files);
+    QCOMPARE(plugin.size(), shipped.size() - 1);
+    for (const QString &file : plugin)
+        QTest::newRow(qPrintable(file)) << folder.filePath(file) << folder.filePath("nimbet_en.ts");
+    // The preview's, whose original is English.
+    const QStringList preview
+        = folder.entryList({ QStringLiteral("nimbet-preview_*.ts") }, QDir::Files);
+    QVERIFY(preview.contains(QStringLiteral("nimbet-preview_zh_CN.ts")));
+    for (const QString &file : preview)
+        QTest::newRow(qPrintable(file))
+            << folder.filePath(file) << folder.filePath("nimbet-preview_zh_CN.ts");
 }
 
 void TestTranslation::linguistFiles()
 {
     QFETCH(QString, path);
+    QFETCH(QString, reference);
     QString language;
     const QList<Message> messages = readTs(path, &language);
     QVERIFY(!messages.isEmpty());
-    QVERIFY(QFileInfo(path).baseName().endsWith(language));
-    // Every file holds the same texts: the English one is complete.
-    QString english;
-    const QList<Message> reference
-        = readTs(QStringLiteral(NIMBET_TRANSLATIONS_DIR "/nimbet_en.ts"), &english);
-    QCOMPARE(messages.size(), reference.size());
+    QVERIFY(QFileInfo(path).baseName().endsWith(QLatin1Char('_') + language));
+    QString referenceLanguage;
+    const QList<Message> complete = readTs(reference, &referenceLanguage);
+    QCOMPARE(messages.size(), complete.size());
     for (int i = 0; i < messages.size(); ++i) {
         const Message &message = messages[i];
         const QString what = message.context + QLatin1Char(' ') + message.source;
-        QCOMPARE(message.source, reference[i].source);
+        QCOMPARE(message.source, complete[i].source);
+        QCOMPARE(message.comment, complete[i].comment);
         QVERIFY2(message.finished, qPrintable(what));
         QVERIFY2(!message.translation.trimmed().isEmpty(), qPrintable(what));
         QCOMPARE(fixedParts(message.translation), fixedParts(message.source));

@@ -51,7 +51,7 @@ QRect visibleRect(const QWidget *widget)
 struct Measured
 {
     QString text;
-    QRect area; // where the widget lets the text go
+    QRect area;   // where the widget lets the text go
     QRectF drawn; // the ink of the text where the style puts it
 };
 
@@ -96,8 +96,8 @@ QList<Measured> measure(QWidget *widget)
     if (kind == "QLabel") {
         auto *label = static_cast<QLabel *>(widget);
         const QRect area = label->contentsRect();
-        out.append({ label->text(), area,
-                     textRect(label, area, int(label->alignment()), label->text()) });
+        out.append(
+            { label->text(), area, textRect(label, area, int(label->alignment()), label->text()) });
     } else if (kind == "QCheckBox") {
         measureButton(static_cast<QCheckBox *>(widget), QStyle::SE_CheckBoxContents,
                       Qt::AlignLeft | Qt::AlignVCenter, &out);
@@ -112,8 +112,8 @@ QList<Measured> measure(QWidget *widget)
         option.lineWidth = 1;
         option.textAlignment = box->alignment();
         option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        const QRect label
-            = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+        const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                         QStyle::SC_GroupBoxLabel, box);
         out.append({ box->title(), box->rect(), label });
     } else if (kind == "QComboBox") {
         auto *box = static_cast<QComboBox *>(widget);
@@ -122,10 +122,10 @@ QList<Measured> measure(QWidget *widget)
         option.editable = false;
         option.frame = box->hasFrame();
         option.subControls = QStyle::SC_All;
-        const QRect area = box->style()
-                               ->subControlRect(QStyle::CC_ComboBox, &option,
-                                                QStyle::SC_ComboBoxEditField, box)
-                               .adjusted(1, 0, -1, 0);
+        const QRect area
+            = box->style()
+                  ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
+                  .adjusted(1, 0, -1, 0);
         for (int i = 0; i < box->count(); ++i) {
             const QString text = box->itemText(i);
             out.append({ text, area, textRect(box, area, Qt::AlignLeft | Qt::AlignVCenter, text) });
@@ -188,10 +188,9 @@ QMap<QString, Overflow> overflows(QWidget *dialog)
             if (text.text.trimmed().isEmpty())
                 continue;
             const QRectF room = text.area.intersected(visible);
-            const qreal past = qMax(qMax(room.left() - text.drawn.left(),
-                                         text.drawn.right() - room.right()),
-                                    qMax(room.top() - text.drawn.top(),
-                                         text.drawn.bottom() - room.bottom()));
+            const qreal past
+                = qMax(qMax(room.left() - text.drawn.left(), text.drawn.right() - room.right()),
+                       qMax(room.top() - text.drawn.top(), text.drawn.bottom() - room.bottom()));
             found.insert(QStringLiteral("%1 %2").arg(widget->objectName()).arg(i),
                          { qMax<qreal>(0, past),
                            QStringLiteral("%1 \"%2\" needs %3 x %4, has %5 x %6")
@@ -252,8 +251,8 @@ void TestTranslationFit::everyTextFits_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("pixelSize");
 
-    const Translation translation(QStringLiteral(":/nimbet/translations"),
-                                  QStringLiteral("nimbet"), QStringLiteral("zh_CN"));
+    const Translation translation(QStringLiteral(":/nimbet/translations"), QStringLiteral("nimbet"),
+                                  QStringLiteral("zh_CN"));
     QStringList languages = translation.languages();
     // The build embedded every file of the tree.
     QCOMPARE(languages.size(), 10);
@@ -265,7 +264,8 @@ void TestTranslationFit::everyTextFits_data()
     // letters run wider.
     QStringList families;
     const QStringList installed = QFontDatabase().families();
-    for (const QString &family : { QStringLiteral("Noto Sans CJK SC"), QStringLiteral("DejaVu Sans") }) {
+    for (const QString &family :
+         { QStringLiteral("Noto Sans CJK SC"), QStringLiteral("DejaVu Sans") }) {
         if (installed.contains(family))
             families << family;
     }
@@ -275,8 +275,8 @@ void TestTranslationFit::everyTextFits_data()
     // The original fits in Qt's style at the desktop's own font: the form was
     // made for it.
     const QString source = languages.takeFirst();
-    QTest::newRow("zh_CN as made") << source << QStringLiteral("Fusion") << families.first()
-                                  << defaultPixelSize;
+    QTest::newRow("zh_CN as made")
+        << source << QStringLiteral("Fusion") << families.first() << defaultPixelSize;
     for (const QString &language : qAsConst(languages)) {
         for (const QString &style : qAsConst(styles)) {
             for (const QString &family : qAsConst(families)) {
