@@ -139,7 +139,7 @@
     </message>
     <message>
         <source>跟随系统</source>
-        <translation>Système</translation>
+        <translation>Auto</translation>
     </message>
     <message>
         <source>字体大小：</source>
