@@ -120,14 +120,16 @@ iface=${iface:-$(ls /sys/class/net | grep -v '^lo$' | head -n 1)}
 # console, the X window needs one built with X11.
 missing=()
 have_conky=0 have_conky_x=0 have_panel=0
-if command -v conky >/dev/null; then
+# bash names a file it cannot run when there is no other.
+runnable() { [ -x "$(command -v "$1" || true)" ]; }
+if runnable conky; then
     have_conky=1
     conky --version 2>/dev/null | grep -q -w X11 && have_conky_x=1
     [ $have_conky_x = 1 ] || missing+=("conky with X11 (the installed conky has none; conky-std has it)")
 else
     missing+=("conky (package conky-std)")
 fi
-if command -v lxqt-panel >/dev/null \
+if runnable lxqt-panel \
     && find /usr/lib /usr/local/lib -path '*lxqt-panel/libsysstat.so' 2>/dev/null | grep -q .; then
     have_panel=1
 else
@@ -252,7 +254,7 @@ echo "Warming up for $warmup s: ${names[*]}"
 sleep "$warmup"
 
 # --- Does each one produce output? ----------------------------------------
-declare -A trusted why seen
+declare -A trusted why seen grown_by
 check_screen() { # name, changes wanted (1) or not (0)
     local name=$1 wants_change=$2 window=0 out drawn distinct changes
     local screen=${display[$name]}
@@ -300,7 +302,7 @@ check_screen() { # name, changes wanted (1) or not (0)
 console_lines() { grep -c -E '^CPU [0-9]+% MEM ' "$work/conky-console.log" 2>/dev/null || true; }
 tick_lines() { grep -c -E '^tick [0-9]+$' "$work/preview-tick.log" 2>/dev/null || true; }
 read_bytes() { awk '/^rchar:/ {print $2}' "/proc/${pid_of[reads]}/io" 2>/dev/null || echo 0; }
-wakeups() { awk '{print $3}' "/proc/${pid_of[wake]}/schedstat" 2>/dev/null || echo 0; }
+wakeups() { awk '{print $3}' "/proc/${pid_of[${1:-wake}]}/schedstat" 2>/dev/null || echo 0; }
 check_growing() { # name, counter, least growth in 2.5 s, what it counts
     local name=$1 counter=$2 least=$3 what=$4 first grown
     first=$($counter)
@@ -308,6 +310,7 @@ check_growing() { # name, counter, least growth in 2.5 s, what it counts
     grown=$(($($counter) - first))
     if [ "$grown" -ge "$least" ]; then
         trusted[$name]=1
+        grown_by[$name]=$grown
         seen[$name]="$grown $what in 2.5 s"
     else
         why[$name]="only $grown $what in 2.5 s"
@@ -418,11 +421,13 @@ for name in "${names[@]}"; do
     [ -n "${xpid[$name]:-}" ] && labels+=("X:$name") && roots+=("${xpid[$name]}")
 done
 # What the counted clients did, read with each snapshot: ticks logged,
-# console lines, bytes read, wake-ups, and the one-minute load average.
+# console lines, the reads' bytes and wake-ups, the wake-ups of the program
+# that only wakes, and the one-minute load average.
 counters() {
-    local ticks lines bytes wakes
-    ticks=$(tick_lines) lines=$(console_lines) bytes=$(read_bytes) wakes=$(wakeups)
-    echo "${ticks:-0} ${lines:-0} ${bytes:-0} ${wakes:-0} $(cut -d' ' -f1 /proc/loadavg)"
+    local ticks lines bytes reads wakes
+    ticks=$(tick_lines) lines=$(console_lines) bytes=$(read_bytes) reads=$(wakeups reads)
+    wakes=$(wakeups wake)
+    echo "${ticks:-0} ${lines:-0} ${bytes:-0} ${reads:-0} ${wakes:-0} $(cut -d' ' -f1 /proc/loadavg)"
 }
 
 machine="$(nproc) cores, $(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo), \
@@ -449,11 +454,11 @@ stir_start
 check_screens
 stir_stop
 for name in "${names[@]}"; do
+    [ -n "${trusted[$name]:-}" ] || continue
     if [ -n "${pid_of[$name]:-}" ] && ! kill -0 "${pid_of[$name]}" 2>/dev/null; then
         unset "trusted[$name]"
         why[$name]="it exited during the measurement"
-    fi
-    if [ -n "${xpid[$name]:-}" ] && ! kill -0 "${xpid[$name]}" 2>/dev/null; then
+    elif [ -n "${xpid[$name]:-}" ] && ! kill -0 "${xpid[$name]}" 2>/dev/null; then
         unset "trusted[$name]"
         why[$name]="its X server exited during the measurement"
     fi
@@ -469,7 +474,8 @@ done
 echo
 awk -v trusted="$trusted_list" -v untrusted="$untrusted_list" -v reps="$reps" \
     -v per_rep="$windows_per_rep" -v window_s="$window_s" -v memory_stall="$memory_stall" -v cpu_io_stall="$cpu_io_stall" \
-    -v interval_ms="$interval_ms" -v missing="$(printf '%s; ' "${missing[@]}")" '
+    -v interval_ms="$interval_ms" -v reads_rate="$(awk -v b="${grown_by[reads]:-0}" 'BEGIN { print b / 2.5 }')" \
+    -v missing="$(printf '%s; ' "${missing[@]}")" '
 function sortlist(list, a,    n, i, j, t) {
     n = split(list, a, " ")
     for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] + 0 > a[j] + 0; j--) {
@@ -535,7 +541,7 @@ NR == 1 { nl = split($0, label, " "); next }
     time[n] = $1
     for (k = 1; k <= 6; k++) psi[n, k] = $(1 + k)
     for (k = 1; k <= nl; k++) ns[n, k] = $(7 + k)
-    for (k = 1; k <= 5; k++) counter[n, k] = $(7 + nl + k)
+    for (k = 1; k <= 6; k++) counter[n, k] = $(7 + nl + k)
 }
 END {
     nw = n - 1
@@ -553,11 +559,14 @@ END {
     # ticks dearer. Below 1 % of the window they are the ordinary wake-up
     # latency of a machine in use, which no window of a shared machine is
     # free of.
-    split("preview-tick conky-console reads wake", counted, " ")
-    least[1] = least[2] = window_s * 1000 / interval_ms / 2  # ticks, lines
-    least[3] = 200 / 2.5 * window_s / 2                      # bytes read
-    least[4] = window_s / 2                                  # wake-ups
-    what[1] = "ticks logged"; what[2] = "lines printed"; what[3] = "bytes read"; what[4] = "wake-ups"
+    # Half of what each one does in a window: a tick, a line, a round of
+    # reads (as many bytes as it read each second before the measurement)
+    # or a wake-up every interval.
+    split("preview-tick conky-console reads reads wake", counted, " ")
+    least[1] = least[2] = least[4] = least[5] = window_s * 1000 / interval_ms / 2
+    least[3] = reads_rate * window_s / 2
+    what[1] = "ticks logged"; what[2] = "lines printed"; what[3] = "bytes read"
+    what[4] = what[5] = "wake-ups"
     for (w = 1; w <= nw; w++) {
         dt = time[w + 1] - time[w]
         for (k = 1; k <= nl; k++) {
@@ -571,8 +580,8 @@ END {
             if (growth > (k == 3 || k == 4 ? memory_stall : cpu_io_stall)) { stalled[k]++; dropped[w] = 1 }
         }
         if (dropped[w]) ndropped++
-        load[w] = counter[w + 1, 5]; loads = loads " " load[w]
-        for (k = 1; k <= 4; k++) {
+        load[w] = counter[w + 1, 6]; loads = loads " " load[w]
+        for (k = 1; k <= 5; k++) {
             name = counted[k]
             if (!(name in ok)) continue
             got = counter[w + 1, k] - counter[w, k]
@@ -682,6 +691,6 @@ END {
                 x ? ", X servers counted" : "", med
         }
     }
-    if (untrusted != "") printf "\nleft out, no output seen: %s\n", untrusted
+    if (untrusted != "") printf "\nleft out: %s\n", untrusted
     if (missing != "; ") printf "not installed, left out: %s\n", missing
 }' "$snapshots"
