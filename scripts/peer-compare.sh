@@ -50,6 +50,9 @@
 #   NIMBET_PEER_CPU_IO_STALL    ... or a cpu or io one by more than this
 #                               (default 10000, 1 % of the window)
 #   NIMBET_PEER_WARMUP          seconds before the checks (default 10)
+#   NIMBET_PEER_KEEP            a folder to keep the raw snapshots, the
+#                               clients' logs and the last picture of each
+#                               screen in (default: none kept)
 #   NIMBET_PEER_BUILD_DIR       build folder (default: build-bench)
 #   NIMBET_JOBS                 parallel compile jobs (default 6)
 set -euo pipefail
@@ -97,6 +100,10 @@ cleanup() {
     local pid
     for pid in "${pids[@]}" "${server_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
+    if [ -n "${NIMBET_PEER_KEEP:-}" ]; then
+        mkdir -p "$NIMBET_PEER_KEEP"
+        cp "$work"/*.log "$work"/*.png "$work"/snapshots "$NIMBET_PEER_KEEP"/ 2>/dev/null || true
+    fi
     rm -rf "$work"
 }
 server_pids=()
@@ -268,7 +275,7 @@ check_screen() { # name, changes wanted (1) or not (0)
     fi
     # 21 grabs a quarter second apart: a monitor refreshing every second
     # changes its picture about 5 times in them, never much more.
-    out=$(DISPLAY=$screen "$probe" 21 250 "$window") || {
+    out=$(DISPLAY=$screen "$probe" 21 250 "$window" "$work/$name.png") || {
         why[$name]="its screen could not be grabbed"
         return 1
     }
