@@ -262,7 +262,7 @@ sleep "$warmup"
 
 # --- Does each one produce output? ----------------------------------------
 declare -A trusted why seen grown_by
-check_screen() { # name, changes wanted (1) or not (0)
+check_screen() { # name, changes wanted (1), not (0), or either (2)
     local name=$1 wants_change=$2 window=0 out drawn distinct changes
     local screen=${display[$name]}
     if [[ $name == panel-* ]]; then
@@ -345,8 +345,10 @@ stir_stop() {
 # The screens: the panel first, since its graphs are a few pixels wide and
 # full after about half a minute, and from then on steady memory and network
 # figures can leave its picture the same for seconds, however busy it is.
-check_screens() {
-    local name
+# Once they are full (the check at the end) its CPU graph no longer moves
+# either, stirred or not: the panel must then still be there and drawn.
+check_screens() { # at the start (0) or the end (1)
+    local name end=$1 mode
     for name in $(printf '%s\n' "${names[@]}" | grep '^panel-') \
         $(printf '%s\n' "${names[@]}" | grep -v '^panel-'); do
         [ -n "${display[$name]:-}" ] || continue
@@ -358,13 +360,15 @@ check_screens() {
         fi
         case $name in
             preview-idle | panel-empty | preview-tick) check_screen "$name" 0 || unset "trusted[$name]" ;;
+            panel-sysstat) mode=1 && [ "$end" = 1 ] && mode=2
+                check_screen "$name" $mode || unset "trusted[$name]" ;;
             *) check_screen "$name" 1 || unset "trusted[$name]" ;;
         esac
     done
 }
 stir_start
 for name in "${names[@]}"; do trusted[$name]=1; done
-check_screens
+check_screens 0
 for name in "${names[@]}"; do
     [ -n "${trusted[$name]:-}" ] || continue
     if [ -n "${pid_of[$name]:-}" ] && ! kill -0 "${pid_of[$name]}" 2>/dev/null; then
@@ -458,7 +462,7 @@ echo "Load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # Still running and still drawing at the end, or the figures are void.
 stir_start
-check_screens
+check_screens 1
 stir_stop
 for name in "${names[@]}"; do
     [ -n "${trusted[$name]:-}" ] || continue
