@@ -17,8 +17,9 @@
 #   - the kernel's part: a program that opens, reads and closes the three
 #     counter files once a second as the plug-in's sampler does and nothing
 #     else, and the same program only waking up once a second; the host's
-#     reaction to a ticking item plus these reads is a floor no plug-in that
-#     shows these figures through this host's itemUpdate can go below;
+#     reaction to a ticking item plus these reads is the floor: what a
+#     plug-in that shows these figures through this host's itemUpdate costs
+#     at the least, within what one run differs from the next;
 #   - the LXQt panel with three sysstat plug-ins (CPU, memory, network), and
 #     an empty LXQt panel: its baseline;
 #   - conky drawing into an X window (against an X server nobody draws on),
