@@ -309,7 +309,8 @@ check_screen() { # name, changes wanted (1), not (0), or either (2)
 }
 console_lines() { grep -c -E '^CPU [0-9]+% MEM ' "$work/conky-console.log" 2>/dev/null || true; }
 tick_lines() { grep -c -E '^tick [0-9]+$' "$work/preview-tick.log" 2>/dev/null || true; }
-read_bytes() { awk '/^rchar:/ {print $2}' "/proc/${pid_of[reads]}/io" 2>/dev/null || echo 0; }
+read_bytes() { awk '/^rchar:/ {print $2}' "/proc/${pid_of[${1:-reads}]}/io" 2>/dev/null || echo 0; }
+panel_bytes() { read_bytes panel-sysstat; }
 wakeups() { awk '{print $3}' "/proc/${pid_of[${1:-wake}]}/schedstat" 2>/dev/null || echo 0; }
 check_growing() { # name, counter, least growth in 2.5 s, what it counts
     local name=$1 counter=$2 least=$3 what=$4 first grown
@@ -349,11 +350,13 @@ stir_stop() {
 # Once they are full (the check at the end) its CPU graph no longer moves
 # either, stirred or not: the panel must then still be there and drawn.
 check_screens() { # at the start (0) or the end (1)
-    local name end=$1 mode
+    local name end=$1
     for name in $(printf '%s\n' "${names[@]}" | grep '^panel-') \
         $(printf '%s\n' "${names[@]}" | grep -v '^panel-'); do
         [ -n "${display[$name]:-}" ] || continue
         [ "$name" = xvfb-bare ] && continue
+        # At the end, only what still counts: the first reason stays.
+        [ "$end" = 0 ] || [ -n "${trusted[$name]:-}" ] || continue
         if [ -n "${pid_of[$name]:-}" ] && ! kill -0 "${pid_of[$name]}" 2>/dev/null; then
             unset "trusted[$name]"
             why[$name]="it exited: $(tail -n 2 "$work/$name.log" | tr '\n' ' ')"
@@ -361,8 +364,7 @@ check_screens() { # at the start (0) or the end (1)
         fi
         case $name in
             preview-idle | panel-empty | preview-tick) check_screen "$name" 0 || unset "trusted[$name]" ;;
-            panel-sysstat) mode=1 && [ "$end" = 1 ] && mode=2
-                check_screen "$name" $mode || unset "trusted[$name]" ;;
+            panel-sysstat) check_screen "$name" $((end == 1 ? 2 : 1)) || unset "trusted[$name]" ;;
             *) check_screen "$name" 1 || unset "trusted[$name]" ;;
         esac
     done
@@ -399,6 +401,14 @@ for name in "${names[@]}"; do
             ;;
         # At least the three files' header lines each round.
         reads) unset "trusted[$name]" && check_growing reads read_bytes 200 "bytes read" ;;
+        # Its picture can sit still (see check_screens); that its plug-ins
+        # read the counter files is counted in every window.
+        panel-sysstat)
+            unset "trusted[$name]"
+            screen_seen=${seen[$name]:-}
+            check_growing panel-sysstat panel_bytes 200 "bytes read"
+            seen[$name]="$screen_seen, ${seen[$name]:-}"
+            ;;
         wake) unset "trusted[$name]" && check_growing wake wakeups 2 "wake-ups" ;;
         preview-tick)
             # Blank on screen by design: its ticks are counted in its log.
@@ -436,10 +446,10 @@ done
 # console lines, the reads' bytes and wake-ups, the wake-ups of the program
 # that only wakes, and the one-minute load average.
 counters() {
-    local ticks lines bytes reads wakes
+    local ticks lines bytes reads wakes panel
     ticks=$(tick_lines) lines=$(console_lines) bytes=$(read_bytes) reads=$(wakeups reads)
-    wakes=$(wakeups wake)
-    echo "${ticks:-0} ${lines:-0} ${bytes:-0} ${reads:-0} ${wakes:-0} $(cut -d' ' -f1 /proc/loadavg)"
+    wakes=$(wakeups wake) panel=$(panel_bytes)
+    echo "${ticks:-0} ${lines:-0} ${bytes:-0} ${reads:-0} ${wakes:-0} ${panel:-0} $(cut -d' ' -f1 /proc/loadavg)"
 }
 
 machine="$(nproc) cores, $(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo), \
@@ -487,6 +497,7 @@ echo
 awk -v trusted="$trusted_list" -v untrusted="$untrusted_list" -v reps="$reps" \
     -v per_rep="$windows_per_rep" -v window_s="$window_s" -v memory_stall="$memory_stall" -v cpu_io_stall="$cpu_io_stall" \
     -v interval_ms="$interval_ms" -v reads_rate="$(awk -v b="${grown_by[reads]:-0}" 'BEGIN { print b / 2.5 }')" \
+    -v panel_rate="$(awk -v b="${grown_by[panel-sysstat]:-0}" 'BEGIN { print b / 2.5 }')" \
     -v missing="$(printf '%s; ' "${missing[@]}")" '
 function sortlist(list, a,    n, i, j, t) {
     n = split(list, a, " ")
@@ -553,7 +564,7 @@ NR == 1 { nl = split($0, label, " "); next }
     time[n] = $1
     for (k = 1; k <= 6; k++) psi[n, k] = $(1 + k)
     for (k = 1; k <= nl; k++) ns[n, k] = $(7 + k)
-    for (k = 1; k <= 6; k++) counter[n, k] = $(7 + nl + k)
+    for (k = 1; k <= 7; k++) counter[n, k] = $(7 + nl + k)
 }
 END {
     nw = n - 1
@@ -574,11 +585,12 @@ END {
     # Half of what each one does in a window: a tick, a line, a round of
     # reads (as many bytes as it read each second before the measurement)
     # or a wake-up every interval.
-    split("preview-tick conky-console reads reads wake", counted, " ")
+    split("preview-tick conky-console reads reads wake panel-sysstat", counted, " ")
     least[1] = least[2] = least[4] = least[5] = window_s * 1000 / interval_ms / 2
     least[3] = reads_rate * window_s / 2
+    least[6] = panel_rate * window_s / 2
     what[1] = "ticks logged"; what[2] = "lines printed"; what[3] = "bytes read"
-    what[4] = what[5] = "wake-ups"
+    what[4] = what[5] = "wake-ups"; what[6] = "bytes read"
     for (w = 1; w <= nw; w++) {
         dt = time[w + 1] - time[w]
         for (k = 1; k <= nl; k++) {
@@ -592,8 +604,8 @@ END {
             if (growth > (k == 3 || k == 4 ? memory_stall : cpu_io_stall)) { stalled[k]++; dropped[w] = 1 }
         }
         if (dropped[w]) ndropped++
-        load[w] = counter[w + 1, 6]; loads = loads " " load[w]
-        for (k = 1; k <= 5; k++) {
+        load[w] = counter[w + 1, 7]; loads = loads " " load[w]
+        for (k = 1; k <= 6; k++) {
             name = counted[k]
             if (!(name in ok)) continue
             got = counter[w + 1, k] - counter[w, k]
