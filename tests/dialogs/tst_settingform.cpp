@@ -11,6 +11,7 @@
 #include "pluginsettingdialog.h"
 #include "ui_pluginsettingdialog.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -204,6 +205,8 @@ private slots:
     void namesTellSiblingsApart();
     void namedBeforeAsked_data();
     void namedBeforeAsked();
+    void popupsNamedBeforeAsked_data();
+    void popupsNamedBeforeAsked();
     void textsGoThroughTranslation();
     void renders_data();
     void renders();
@@ -621,6 +624,46 @@ void TestSettingForm::namedBeforeAsked()
         }
     }
     QVERIFY(asked >= 20);
+}
+
+void TestSettingForm::popupsNamedBeforeAsked_data()
+{
+    QTest::addColumn<int>("outerPage");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("display content") << 0 << QStringLiteral("displayContentComboBox");
+    QTest::newRow("font colour") << 0 << QStringLiteral("fontColorComboBox");
+    QTest::newRow("battery in the tooltip") << 0 << QStringLiteral("batInfoComboBox");
+}
+
+void TestSettingForm::popupsNamedBeforeAsked()
+{
+    QFETCH(int, outerPage);
+    QFETCH(QString, box);
+    // A combo box's popup is a window of its own, its list and the frame
+    // around it widgets of their own, which Qt asks about when the popup
+    // first opens, and again on each walk of a screen reader.
+    NamelessProbe probe;
+    Settings defaults;
+    for (const NimbetPlugin::SettingItem &item : NimbetPlugin::settingItems)
+        defaults.insert(item.key, item.defaultValue);
+    pluginSettingDialog real(&defaults, nullptr);
+    real.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(outerPage);
+    real.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&real));
+    auto *combo = real.findChild<QComboBox *>(box);
+    QVERIFY(combo && combo->isVisible());
+    combo->showPopup();
+    QWidget *popup = combo->view()->window();
+    QVERIFY(popup != &real);
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+
+    const QList<QWidget *> parts = popup->findChildren<QWidget *>() << popup;
+    const QStringList nameless = probe.askedWithoutName(parts);
+    QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral(", "))));
+    QVERIFY(probe.asked(combo->view()));
+    QVERIFY(probe.asked(popup));
+    QCOMPARE(combo->view()->accessibleName(), combo->accessibleName());
+    combo->hidePopup();
 }
 
 void TestSettingForm::textsGoThroughTranslation()
