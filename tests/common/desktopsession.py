@@ -1,0 +1,435 @@
+# SPDX-FileCopyrightText: 2026 Nimbet maintainers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""A private desktop session for the tests that run Nimbet in a real host.
+
+What the drivers of the deepin 20 dock test (tests/realdock) and the plug-in
+loader tests (tests/trayloader) share: checks and waits, a host built once per
+build tree, and a session of their own in a run folder: an X server, a
+session bus, the accessibility bus with a screen reader switched on, what a
+screen reader reads there, screenshots and input. Every process started here
+leads a process group of its own, and everything of each group ends with the
+session, however the driver ends.
+"""
+
+import fcntl
+import hashlib
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+SKIPPED = 77
+ACCESSIBILITY_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+SCREEN_WIDTH, SCREEN_HEIGHT = 1920, 1080
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def note(message):
+    print(f"[{time.strftime('%H:%M:%S')}] {message}", flush=True)
+
+
+def skip(reason):
+    print(f"SKIPPED: {reason}", flush=True)
+    sys.exit(SKIPPED)
+
+
+def wait_for(what, condition, timeout, interval=0.1):
+    """Polls condition() until it returns something true; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout:g} s waiting for {what}")
+        time.sleep(interval)
+
+
+def read(path):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+    except FileNotFoundError:
+        return ""
+
+
+def end_on_signals():
+    """Turns SIGTERM and SIGHUP into a Failure, so that a driver stopped from
+    outside (its time is up) still runs its clean-up."""
+    def stop(signum, frame):
+        raise Failure(f"stopped by {signal.Signals(signum).name}")
+    for signum in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(signum, stop)
+
+
+def missing_packages(packages):
+    """The Debian packages of the list that are not installed, or None where
+    dpkg-query is missing and nothing can be told."""
+    if not shutil.which("dpkg-query"):
+        return None
+    missing = []
+    for package in packages:
+        result = subprocess.run(["dpkg-query", "-W", "-f=${Status}", package],
+                                capture_output=True, text=True)
+        if "install ok installed" not in result.stdout:
+            missing.append(package)
+    return missing
+
+
+def digest_of(paths, *extra):
+    """What a build is made from: the files' bytes and any extra text."""
+    digest = hashlib.sha256()
+    for path in paths:
+        with open(path, "rb") as f:
+            digest.update(f.read())
+    digest.update("\n".join(extra).encode())
+    return digest.hexdigest()
+
+
+def build_once(root, digest, product, build, what):
+    """Returns `product` (a path under `root`), running build() first unless
+    the folder holds one built from the same `digest`. Runs in other build
+    trees or of other tests that share the folder wait for each other on a
+    lock. build() returns nothing and raises Failure when it fails."""
+    os.makedirs(root, exist_ok=True)
+    stamp = os.path.join(root, "built-from")
+    with open(os.path.join(root, "lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if read(stamp) == digest and os.path.exists(product):
+            return product
+        note(f"building {what} in {root} (once per build tree)")
+        started = time.monotonic()
+        cpu_before = os.times()
+        if os.path.exists(stamp):
+            os.remove(stamp)
+        build()
+        check(os.path.exists(product), f"building {what} made no {product}")
+        with open(stamp, "w") as f:
+            f.write(digest)
+        cpu = os.times()
+        used = (cpu.children_user - cpu_before.children_user
+                + cpu.children_system - cpu_before.children_system)
+        note(f"built {what} in {time.monotonic() - started:.0f} s ({used:.0f} s of CPU)")
+        return product
+
+
+def run_logged(commands, log_path, env=None, what="the build"):
+    """Runs each command in turn, all output into one log; fails on the
+    first that fails, naming the log."""
+    with open(log_path, "a") as log:
+        for command in commands:
+            log.write("$ " + " ".join(command) + "\n")
+            log.flush()
+            if subprocess.run(command, stdout=log, stderr=subprocess.STDOUT,
+                              stdin=subprocess.DEVNULL, env=env).returncode:
+                raise Failure(f"{what} failed; see {log_path}")
+
+
+def compile_schema(schema_xml, folder):
+    """The dock's GSettings schema compiled into a folder of its own, for
+    GSETTINGS_SCHEMA_DIR."""
+    os.makedirs(folder, exist_ok=True)
+    shutil.copy(schema_xml, folder)
+    result = subprocess.run(["glib-compile-schemas", folder], capture_output=True, text=True)
+    check(result.returncode == 0, f"glib-compile-schemas failed: {result.stderr}")
+    return folder
+
+
+class Desktop:
+    """One run folder with the processes of one test in it."""
+
+    def __init__(self, run_dir):
+        self.run_dir = run_dir
+        shutil.rmtree(run_dir, ignore_errors=True)
+        os.makedirs(run_dir)
+        self.home = os.path.join(run_dir, "home")
+        runtime = os.path.join(run_dir, "runtime")
+        os.makedirs(os.path.join(self.home, ".config"))
+        os.makedirs(runtime, mode=0o700)
+        self.processes = []
+        self.accessibility_address = None
+        self.env = {key: value for key, value in os.environ.items()
+                    if not key.startswith(("XDG_", "DBUS_", "QT_", "GSETTINGS_", "LC_",
+                                           "ASAN_", "LSAN_", "UBSAN_", "LD_PRELOAD",
+                                           "LD_LIBRARY_PATH", "DISPLAY", "WAYLAND_"))}
+        self.env.update({
+            "HOME": self.home,
+            "XDG_RUNTIME_DIR": runtime,
+            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+            "LANG": "C.UTF-8",
+            "NO_AT_BRIDGE": "1",
+        })
+
+    # --- processes
+
+    def start(self, command, log_name, env=None, **kwargs):
+        """Starts a process at the head of a process group of its own, its
+        output in a log of the run folder."""
+        with open(os.path.join(self.run_dir, log_name), "w") as log:
+            process = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT,
+                                       stdin=subprocess.DEVNULL, env=env or self.env,
+                                       start_new_session=True, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def log(self, name):
+        return read(os.path.join(self.run_dir, name))
+
+    @staticmethod
+    def end_group(process, sig=signal.SIGKILL):
+        """Signals what is left of a process's group: the children it started
+        (a bus launcher's daemon) do not end with it."""
+        try:
+            os.killpg(process.pid, sig)
+        except (ProcessLookupError, PermissionError):
+            pass
+
+    def stop(self, process, sig=signal.SIGTERM, timeout=10):
+        """Signals one process we started and waits for it, then ends what
+        is left of its group; returns its exit code."""
+        try:
+            if process.poll() is None:
+                process.send_signal(sig)
+                try:
+                    process.wait(timeout)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+                    raise Failure(f"{process.args[0]} did not end within {timeout} s of "
+                                  f"{sig.name}")
+            return process.returncode
+        finally:
+            self.end_group(process)
+
+    def stop_all(self):
+        """Ends every process group started here, the newest first."""
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            self.end_group(process)
+        self.processes = []
+
+    # --- the X server and the buses
+
+    def start_display(self):
+        read_end, write_end = os.pipe()
+        command = ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                   f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp", "-noreset"]
+        self.start(command, "xvfb.log", pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            display = pipe.readline().strip()
+        check(display.isdigit(), "Xvfb reported no display number")
+        self.env["DISPLAY"] = ":" + display
+        wait_for("the X server to accept connections",
+                 lambda: subprocess.run(["xdpyinfo"], env=self.env,
+                                        capture_output=True).returncode == 0, 10)
+
+    def start_bus(self):
+        with open(os.path.join(self.run_dir, "bus-daemon.log"), "w") as log:
+            # Its address lies in the run folder, so that a daemon left behind
+            # can be told as this run's.
+            process = subprocess.Popen(
+                ["dbus-daemon", "--session", "--nofork", "--print-address",
+                 "--address=unix:dir=" + self.env["XDG_RUNTIME_DIR"]],
+                stdout=subprocess.PIPE, stderr=log, stdin=subprocess.DEVNULL, env=self.env,
+                text=True, start_new_session=True)
+        self.processes.append(process)
+        address = process.stdout.readline().strip()
+        check(address, "the session bus reported no address")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+
+    def start_accessibility_bus(self):
+        """The accessibility bus a desktop session runs, with the screen reader
+        switched on: only then does Qt answer on it, and ask a host's
+        accessibility factory about each widget."""
+        self.start([ACCESSIBILITY_LAUNCHER, "--launch-immediately", "--a11y=1",
+                    "--screen-reader=1"], "at-spi-bus-launcher.log")
+
+        def announced():
+            result = subprocess.run(["xprop", "-root", "AT_SPI_BUS"], env=self.env,
+                                    capture_output=True, text=True)
+            found = re.search(r'"(unix:[^"]+)"', result.stdout)
+            return found.group(1) if found else None
+        self.accessibility_address = wait_for(
+            "the accessibility bus to be announced on the X root window", announced, 10)
+
+    # --- what a screen reader reads
+
+    def accessible_nodes(self, application, timeout=10):
+        """The nodes of an application's accessibility tree as a screen reader
+        reads them from the accessibility bus: dicts of name, role,
+        description, extents (x, y, width, height on the screen) and the
+        names of the nodes above it."""
+        import dbus
+        bus = dbus.bus.BusConnection(self.accessibility_address)
+        deadline = time.monotonic() + timeout
+        accessible = "org.a11y.atspi.Accessible"
+
+        def node(owner, path):
+            return bus.get_object(owner, path, introspect=False)
+
+        def prop(owner, path, name):
+            return node(owner, path).Get(accessible, name,
+                                         dbus_interface=dbus.PROPERTIES_IFACE, timeout=2)
+
+        def children(owner, path):
+            return [(str(o), str(p)) for o, p in
+                    node(owner, path).GetChildren(dbus_interface=accessible, timeout=2)]
+        found = []
+        try:
+            roots = children("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")
+            for owner, path in roots:
+                if str(prop(owner, path, "Name")) != application:
+                    continue
+                queue = [(owner, path, ())]
+                while queue and time.monotonic() < deadline and len(found) < 5000:
+                    owner, path, above = queue.pop(0)
+                    name = str(prop(owner, path, "Name"))
+                    entry = {
+                        "name": name,
+                        "role": str(node(owner, path).GetRoleName(dbus_interface=accessible,
+                                                                  timeout=2)),
+                        "description": str(prop(owner, path, "Description")),
+                        "above": above,
+                    }
+                    try:
+                        # 0: in screen coordinates.
+                        entry["extents"] = tuple(int(v) for v in node(owner, path).GetExtents(
+                            dbus.UInt32(0), dbus_interface="org.a11y.atspi.Component",
+                            timeout=2))
+                    except dbus.DBusException:
+                        entry["extents"] = None
+                    found.append(entry)
+                    queue += [(o, p, above + (name,)) for o, p in children(owner, path)]
+        except dbus.DBusException as error:
+            # A window that closes while it is read: what was read stands.
+            note(f"the accessibility tree changed while it was read: {error.get_dbus_name()}")
+        return found
+
+    def accessible_names(self, application, timeout=10):
+        return [entry["name"] for entry in self.accessible_nodes(application, timeout)]
+
+    def accessible_extents(self, application, wanted):
+        """Where the node of that name is on the screen, or None."""
+        for entry in self.accessible_nodes(application):
+            if entry["name"] == wanted:
+                return entry["extents"]
+        return None
+
+    # --- X
+
+    def xdotool(self, *args):
+        result = subprocess.run(["xdotool", *map(str, args)], env=self.env,
+                                capture_output=True, text=True)
+        return result.stdout
+
+    def windows(self, window_class):
+        """The visible windows of an application class, as (id, x, y, width,
+        height)."""
+        found = []
+        for window in self.xdotool("search", "--onlyvisible", "--class", window_class).split():
+            values = dict(line.split("=", 1) for line in
+                          self.xdotool("getwindowgeometry", "--shell", window).split())
+            if {"X", "Y", "WIDTH", "HEIGHT"} <= values.keys():
+                found.append((window, int(values["X"]), int(values["Y"]),
+                              int(values["WIDTH"]), int(values["HEIGHT"])))
+        return found
+
+    def window_named(self, window_class, title):
+        ids = self.xdotool("search", "--onlyvisible", "--name", "^" + re.escape(title)).split()
+        for window in self.windows(window_class):
+            if window[0] in ids:
+                return window
+        return None
+
+    def settled_window(self, what, find, timeout=5):
+        """A window once it has drawn and stays where it is: Qt may move a
+        dialog after mapping it."""
+        last = [None]
+
+        def settled():
+            window = find()
+            if not window or len(set(self.grab(*window[1:]).data)) < 8:
+                last[0] = None
+                return None
+            same = window == last[0]
+            last[0] = window
+            return window if same else None
+        return wait_for(what, settled, timeout, 0.25)
+
+    def grab(self, x, y, width, height):
+        result = subprocess.run(["import", "-window", "root", "-crop",
+                                 f"{width}x{height}+{x}+{y}", "-depth", "8", "rgb:-"],
+                                env=self.env, capture_output=True)
+        check(result.returncode == 0 and len(result.stdout) == width * height * 3,
+              f"screenshot failed: {result.stderr.decode(errors='replace')}")
+        return Image(width, height, result.stdout)
+
+    def save_screen(self, name):
+        subprocess.run(["import", "-window", "root", os.path.join(self.run_dir, name)],
+                       env=self.env, capture_output=True)
+
+    def click(self, x, y, button=1):
+        self.xdotool("mousemove", x, y)
+        time.sleep(0.1)
+        self.xdotool("click", button)
+
+    def click_until(self, what, point, done, timeout=3):
+        """Clicks, and waits for what the click should do. Without a window
+        manager the first click into a window just mapped is now and then
+        lost (a second one always arrives): then it clicks once more."""
+        for attempt in (1, 2):
+            self.click(*point)
+            try:
+                return wait_for(what, done, timeout)
+            except Failure:
+                if attempt == 2:
+                    raise
+                note(f"the click for {what} had no effect; once more")
+
+
+class Image:
+    def __init__(self, width, height, data):
+        self.width, self.height, self.data = width, height, data
+
+    def columns_differing(self, other):
+        """The x of every column in which the two images differ."""
+        stride = self.width * 3
+        return sorted({(i % stride) // 3 for i in range(len(self.data))
+                       if self.data[i] != other.data[i]})
+
+    def dark_pixels(self):
+        """How many pixels are darker than mid grey in every channel."""
+        return sum(1 for i in range(0, len(self.data), 3)
+                   if max(self.data[i], self.data[i + 1], self.data[i + 2]) < 128)
+
+
+def tooltip_lines(nodes, tip_name):
+    """The lines of Nimbet's tooltip as a screen reader reads them: the
+    description of the node of that name."""
+    for entry in nodes:
+        if entry["name"].split("_", 1)[-1].lower() == tip_name.lower() \
+                and entry["description"]:
+            return entry["description"].splitlines()
+    return None
+
+
+def menu_entries(nodes):
+    """The texts of the entries of every open menu, in order."""
+    return [entry["name"] for entry in nodes
+            if entry["role"] in ("menu item", "check menu item")]
