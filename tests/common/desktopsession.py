@@ -270,56 +270,105 @@ class Desktop:
 
     # --- what a screen reader reads
 
+    def _accessibility(self):
+        import dbus
+        return dbus, dbus.bus.BusConnection(self.accessibility_address)
+
+    @staticmethod
+    def _read_node(dbus, bus, owner, path, above=()):
+        """One node as a screen reader reads it, with the (owner, path) of
+        each of its children."""
+        node = bus.get_object(owner, path, introspect=False)
+        accessible = "org.a11y.atspi.Accessible"
+
+        def prop(name):
+            return node.Get(accessible, name, dbus_interface=dbus.PROPERTIES_IFACE, timeout=2)
+        entry = {
+            "name": str(prop("Name")),
+            "role": str(node.GetRoleName(dbus_interface=accessible, timeout=2)),
+            "description": str(prop("Description")),
+            "above": above,
+        }
+        try:
+            # 0: in screen coordinates.
+            entry["extents"] = tuple(int(v) for v in node.GetExtents(
+                dbus.UInt32(0), dbus_interface="org.a11y.atspi.Component", timeout=2))
+        except dbus.DBusException:
+            entry["extents"] = None
+        children = [(str(o), str(p)) for o, p in
+                    node.GetChildren(dbus_interface=accessible, timeout=2)]
+        return entry, children
+
     def accessible_nodes(self, application, timeout=10):
         """The nodes of an application's accessibility tree as a screen reader
         reads them from the accessibility bus: dicts of name, role,
         description, extents (x, y, width, height on the screen) and the
-        names of the nodes above it."""
-        import dbus
-        bus = dbus.bus.BusConnection(self.accessibility_address)
+        names of the nodes above it. Popup menus are no part of the tree
+        (see focused_siblings)."""
+        dbus, bus = self._accessibility()
         deadline = time.monotonic() + timeout
-        accessible = "org.a11y.atspi.Accessible"
-
-        def node(owner, path):
-            return bus.get_object(owner, path, introspect=False)
-
-        def prop(owner, path, name):
-            return node(owner, path).Get(accessible, name,
-                                         dbus_interface=dbus.PROPERTIES_IFACE, timeout=2)
-
-        def children(owner, path):
-            return [(str(o), str(p)) for o, p in
-                    node(owner, path).GetChildren(dbus_interface=accessible, timeout=2)]
         found = []
         try:
-            roots = children("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")
-            for owner, path in roots:
-                if str(prop(owner, path, "Name")) != application:
+            apps = bus.get_object("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
+                                  introspect=False).GetChildren(
+                dbus_interface="org.a11y.atspi.Accessible", timeout=2)
+            for owner, path in ((str(o), str(p)) for o, p in apps):
+                entry, children = self._read_node(dbus, bus, owner, path)
+                if entry["name"] != application:
                     continue
-                queue = [(owner, path, ())]
+                found.append(entry)
+                queue = [(o, p, (entry["name"],)) for o, p in children]
                 while queue and time.monotonic() < deadline and len(found) < 5000:
                     owner, path, above = queue.pop(0)
-                    name = str(prop(owner, path, "Name"))
-                    entry = {
-                        "name": name,
-                        "role": str(node(owner, path).GetRoleName(dbus_interface=accessible,
-                                                                  timeout=2)),
-                        "description": str(prop(owner, path, "Description")),
-                        "above": above,
-                    }
-                    try:
-                        # 0: in screen coordinates.
-                        entry["extents"] = tuple(int(v) for v in node(owner, path).GetExtents(
-                            dbus.UInt32(0), dbus_interface="org.a11y.atspi.Component",
-                            timeout=2))
-                    except dbus.DBusException:
-                        entry["extents"] = None
+                    entry, children = self._read_node(dbus, bus, owner, path, above)
                     found.append(entry)
-                    queue += [(o, p, above + (name,)) for o, p in children(owner, path)]
+                    queue += [(o, p, above + (entry["name"],)) for o, p in children]
         except dbus.DBusException as error:
             # A window that closes while it is read: what was read stands.
             note(f"the accessibility tree changed while it was read: {error.get_dbus_name()}")
         return found
+
+    def watch_focus(self):
+        """Asks the applications on the accessibility bus to tell of each
+        change of focus, as a screen reader does, and logs what they tell: a
+        popup menu is no child of its application in the tree, and a screen
+        reader reaches it through the focus of its entries."""
+        dbus, self.focus_listener = self._accessibility()
+        registry = self.focus_listener.get_object("org.a11y.atspi.Registry",
+                                                  "/org/a11y/atspi/registry", introspect=False)
+        registry.RegisterEvent("focus:", dbus.Array([], signature="s"), "",
+                               dbus_interface="org.a11y.atspi.Registry")
+        self.focus_log = "accessibility-focus.log"
+        self.start(["dbus-monitor", "--address", self.accessibility_address,
+                    "type='signal',interface='org.a11y.atspi.Event.Focus'"], self.focus_log)
+        wait_for("the focus monitor", lambda: "NameAcquired" in self.log(self.focus_log)
+                 or "NameLost" in self.log(self.focus_log), 10)
+
+    def focus_events(self):
+        """How many focus changes were told so far."""
+        return len(re.findall(r"member=Focus$", self.log(self.focus_log), re.MULTILINE))
+
+    def focused_siblings(self, after=0):
+        """The node that got the focus last, after the first `after` focus
+        events, and the nodes beside it (a menu's entries, for an entry):
+        (focused entry, [entries of its parent]), or None."""
+        told = re.findall(r"sender=(\S+) -> .*? path=([^;]+); "
+                          r"interface=org\.a11y\.atspi\.Event\.Focus; member=Focus$",
+                          self.log(self.focus_log), re.MULTILINE)[after:]
+        if not told:
+            return None
+        owner, path = told[-1]
+        dbus, bus = self._accessibility()
+        try:
+            focused, _ = self._read_node(dbus, bus, owner, path)
+            parent_owner, parent_path = bus.get_object(owner, path, introspect=False).Get(
+                "org.a11y.atspi.Accessible", "Parent", dbus_interface=dbus.PROPERTIES_IFACE,
+                timeout=2)
+            parent, children = self._read_node(dbus, bus, str(parent_owner), str(parent_path))
+            return focused, [parent] + [self._read_node(dbus, bus, o, p, (parent["name"],))[0]
+                                        for o, p in children]
+        except dbus.DBusException:
+            return None
 
     def accessible_names(self, application, timeout=10):
         return [entry["name"] for entry in self.accessible_nodes(application, timeout)]
@@ -350,11 +399,19 @@ class Desktop:
                               int(values["WIDTH"]), int(values["HEIGHT"])))
         return found
 
-    def window_named(self, window_class, title):
+    def window_named(self, title, window_class=None):
+        """The visible window whose title begins with `title`, of that class
+        if one is given, as (id, x, y, width, height); or None."""
         ids = self.xdotool("search", "--onlyvisible", "--name", "^" + re.escape(title)).split()
-        for window in self.windows(window_class):
-            if window[0] in ids:
-                return window
+        if window_class:
+            return next((window for window in self.windows(window_class) if window[0] in ids),
+                        None)
+        for window in ids:
+            values = dict(line.split("=", 1) for line in
+                          self.xdotool("getwindowgeometry", "--shell", window).split())
+            if {"X", "Y", "WIDTH", "HEIGHT"} <= values.keys():
+                return (window, int(values["X"]), int(values["Y"]), int(values["WIDTH"]),
+                        int(values["HEIGHT"]))
         return None
 
     def settled_window(self, what, find, timeout=5):
@@ -420,16 +477,15 @@ class Image:
 
 
 def tooltip_lines(nodes, tip_name):
-    """The lines of Nimbet's tooltip as a screen reader reads them: the
-    description of the node of that name."""
+    """The lines of a tooltip as a screen reader reads them: the description
+    of the tooltip of that name."""
     for entry in nodes:
-        if entry["name"].split("_", 1)[-1].lower() == tip_name.lower() \
-                and entry["description"]:
+        if entry["role"] == "tool tip" and entry["name"] == tip_name and entry["description"]:
             return entry["description"].splitlines()
     return None
 
 
 def menu_entries(nodes):
-    """The texts of the entries of every open menu, in order."""
+    """The texts of the menu entries among the nodes, in order."""
     return [entry["name"] for entry in nodes
             if entry["role"] in ("menu item", "check menu item")]

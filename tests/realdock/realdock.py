@@ -281,7 +281,7 @@ class DockSession(Desktop):
         return super().windows(window_class)
 
     def window_named(self, title):
-        return super().window_named("dde-dock", title)
+        return super().window_named(title, "dde-dock")
 
 
 def merged_settings(standin_log):
