@@ -171,8 +171,10 @@ void TestDockLoad::castByInterfaceId()
 void TestDockLoad::loaderFlags_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("deepin 20 module") << QStringLiteral(NIMBET_PLUGIN_PATH);
+    QTest::newRow("this build's module") << QStringLiteral(NIMBET_PLUGIN_PATH);
+#ifdef NIMBET_DDE_DOCK6_PLUGIN_PATH
     QTest::newRow("deepin 23 module") << QStringLiteral(NIMBET_DDE_DOCK6_PLUGIN_PATH);
+#endif
 }
 
 void TestDockLoad::loaderFlags()
