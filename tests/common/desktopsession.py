@@ -15,6 +15,7 @@ session, however the driver ends.
 
 import fcntl
 import hashlib
+import json
 import os
 import re
 import shutil
@@ -24,7 +25,29 @@ import sys
 import time
 
 SKIPPED = 77
+# What building the deepin 20 dock takes, as the dock sources' README lists it;
+# deepin 23's plug-in loader needs these too.
+DTK5_HOST_BUILD_PACKAGES = [
+    "cmake", "g++", "pkg-config", "libdtkwidget-dev", "libdtkgui-dev", "libdtkcore-dev",
+    "libdtkcore5-bin", "libdframeworkdbus-dev", "libgsettings-qt-dev", "libqt5x11extras5-dev",
+    "libxcb-image0-dev", "libxcb-composite0-dev", "libxcb-ewmh-dev", "libxcb-icccm4-dev",
+    "libxcb-damage0-dev", "libxtst-dev", "libxcursor-dev", "qttools5-dev", "qttools5-dev-tools",
+    "qtbase5-private-dev", "libqt5svg5-dev", "libdbusmenu-qt5-dev",
+]
+# What a private desktop session of these tests runs.
+SESSION_PACKAGES = [
+    "xvfb", "x11-utils", "xdotool", "imagemagick", "python3-dbus", "python3-gi", "dbus",
+    "at-spi2-core", "libglib2.0-bin", "fonts-noto-cjk",
+]
 ACCESSIBILITY_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+# What Nimbet shows, in every host.
+SETTINGS_TITLE = "系统监控插件设置"
+SETTING_COUNT = 36
+MENU_TEXTS = ["刷新", "打开系统监视器", "设置", "关于"]
+# The tooltip's lines, in order (src/nimbetplugin.cpp): what each is made of.
+TOOLTIP_LINES = [r"CPU: +\d+%", r"MEM: .*=\s*\d+%", r"SWAP: .*=\s*\d+%", r"UP: .*/s",
+                 r"DOWN:.*/s"]
 SCREEN_WIDTH, SCREEN_HEIGHT = 1920, 1080
 
 
@@ -441,6 +464,24 @@ class Desktop:
         subprocess.run(["import", "-window", "root", os.path.join(self.run_dir, name)],
                        env=self.env, capture_output=True)
 
+    def follows_load(self, area):
+        """The pixels of the area change within three seconds of a short CPU
+        load."""
+        before = self.grab(*area)
+        # Busy shells with no children, so that ending them ends the load.
+        loads = [subprocess.Popen(["sh", "-c", "while :; do :; done"], stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                 for _ in range(min(2, os.cpu_count() or 1))]
+        try:
+            started = time.monotonic()
+            wait_for("the item's pixels to change under load",
+                     lambda: self.grab(*area).data != before.data, 3, 0.2)
+            note(f"the item changed {time.monotonic() - started:.1f} s into the load")
+        finally:
+            for load in loads:
+                load.kill()
+                load.wait()
+
     def click(self, x, y, button=1):
         self.xdotool("mousemove", x, y)
         time.sleep(0.1)
@@ -474,6 +515,41 @@ class Image:
         """How many pixels are darker than mid grey in every channel."""
         return sum(1 for i in range(0, len(self.data), 3)
                    if max(self.data[i], self.data[i + 1], self.data[i + 2]) < 128)
+
+
+def read_dock_key(env):
+    """The plug-in document in the dock's GSettings key, read through GIO as
+    the desktop's own tools read it, in the environment given."""
+    result = subprocess.run(["gsettings", "get", "com.deepin.dde.dock", "plugin-settings"],
+                            env=env, capture_output=True, text=True)
+    check(result.returncode == 0, f"gsettings could not read the key: {result.stderr}")
+    from gi.repository import GLib
+    text = GLib.Variant.parse(GLib.VariantType.new("s"), result.stdout.strip()).get_string()
+    return json.loads(text) if text.strip() else {}
+
+
+def wait_for_stored(read_member, where):
+    """Nimbet's values once all of them are in a store, checked against what
+    the settings dialog showed with chart mode switched on."""
+    stored = wait_for(f"{SETTING_COUNT} values in {where}", lambda: (
+        lambda member: member if len(member) >= SETTING_COUNT else None)(read_member()), 5, 0.2)
+    check(len(stored) == SETTING_COUNT,
+          f"{where} holds {len(stored)} values for nimbet, not {SETTING_COUNT}")
+    check_stored(stored, where)
+    return stored
+
+
+def check_stored(values, where):
+    check(values.get("chartModeCheckBox") is True,
+          f"chart mode reached {where} as {values.get('chartModeCheckBox')!r}")
+    check(values.get("updateIntervalSpinBox") == 1000 and values.get("cpuDiyWordLineEdit")
+          == "CPU:", f"{where} holds other values than the dialog showed: {values}")
+
+
+def check_tooltip(lines):
+    check(len(lines) == len(TOOLTIP_LINES) and all(
+        re.match(pattern, line) for pattern, line in zip(TOOLTIP_LINES, lines)),
+        f"the tooltip reads {lines}, not CPU, MEM, SWAP, UP and DOWN lines")
 
 
 def tooltip_lines(nodes, tip_name):

@@ -37,27 +37,17 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from desktopsession import (  # noqa: E402
-    SCREEN_HEIGHT, SCREEN_WIDTH, Desktop, Failure, build_once, check, compile_schema,
-    digest_of, end_on_signals, missing_packages, note, read, run_logged, skip, tooltip_lines,
-    wait_for)
+    DTK5_HOST_BUILD_PACKAGES, MENU_TEXTS, SCREEN_HEIGHT, SCREEN_WIDTH, SESSION_PACKAGES,
+    SETTING_COUNT, SETTINGS_TITLE, Desktop, Failure, build_once, check, check_stored,
+    check_tooltip, compile_schema, digest_of, end_on_signals, missing_packages, note, read,
+    read_dock_key, run_logged, skip, tooltip_lines, wait_for, wait_for_stored)
 
 DOCK_TARBALL = "dde-dock-5.5.81.tar.xz"
 STANDIN = "standin-daemons.py"
 SCHEMA = os.path.join("schemas", "com.deepin.dde.dock.gschema.xml")
 
-# What building and running the dock takes, as its folder's README lists it.
-BUILD_PACKAGES = [
-    "cmake", "g++", "pkg-config", "libdtkwidget-dev", "libdtkgui-dev", "libdtkcore-dev",
-    "libdtkcore5-bin", "libdframeworkdbus-dev", "libgsettings-qt-dev", "libqt5x11extras5-dev",
-    "libxcb-image0-dev", "libxcb-composite0-dev", "libxcb-ewmh-dev", "libxcb-icccm4-dev",
-    "libxcb-damage0-dev", "libxtst-dev", "libxcursor-dev", "qttools5-dev", "qttools5-dev-tools",
-    "qtbase5-private-dev", "libqt5svg5-dev", "libdbusmenu-qt5-dev",
-]
-RUN_PACKAGES = [
-    "xvfb", "x11-utils", "xdotool", "imagemagick", "python3-dbus", "python3-gi", "dbus",
-    "dde-qt5integration", "fonts-noto-cjk", "deepin-icon-theme", "at-spi2-core",
-    "libglib2.0-bin",
-]
+# What running the dock takes beyond a session of ours: the deepin theme.
+RUN_PACKAGES = ["dde-qt5integration", "deepin-icon-theme"]
 
 # The stand-in puts the dock at the bottom, 40 px high, in efficient mode.
 DOCK_HEIGHT = 40
@@ -81,11 +71,6 @@ OUR_WIDGET_CLASSES = {
 CHECK_BOX = (30, 40, 121, 26)  # chartModeCheckBox
 BUTTON_BOX = (520, 510, 166, 36)
 ABOUT_BUTTON_BOX = (200, 240, 171, 32)  # src/ui_aboutdialog.cpp
-SETTINGS_TITLE = "系统监控插件设置"
-SETTING_COUNT = 36
-MENU_TEXTS = ["刷新", "打开系统监视器", "设置", "关于"]
-# The tooltip's lines, in order (src/nimbetplugin.cpp): what each begins with.
-TOOLTIP_LINES = [r"CPU: +\d+%", r"MEM: .*=\s*\d+%", r"SWAP: .*=\s*\d+%", r"UP: .*/s", r"DOWN:.*/s"]
 
 
 def check_machine(sources):
@@ -95,7 +80,7 @@ def check_machine(sources):
     for name in (DOCK_TARBALL, STANDIN, SCHEMA):
         if not os.path.isfile(os.path.join(sources, name)):
             skip(f"{name} is missing from {sources}")
-    missing = missing_packages(BUILD_PACKAGES + RUN_PACKAGES)
+    missing = missing_packages(DTK5_HOST_BUILD_PACKAGES + SESSION_PACKAGES + RUN_PACKAGES)
     if missing is None:
         skip("dpkg-query is missing: the packages the dock needs cannot be checked")
     if missing:
@@ -204,16 +189,7 @@ class DockSession(Desktop):
         return {"GSETTINGS_BACKEND": "keyfile", "GSETTINGS_SCHEMA_DIR": self.schema_dir}
 
     def gsettings_key(self):
-        """The plug-in document in the dock's key, read through GIO as the
-        dock's own tools read it."""
-        env = dict(self.env)
-        env.update(self.store_env())
-        result = subprocess.run(["gsettings", "get", "com.deepin.dde.dock", "plugin-settings"],
-                                env=env, capture_output=True, text=True)
-        check(result.returncode == 0, f"gsettings could not read the key: {result.stderr}")
-        from gi.repository import GLib
-        text = GLib.Variant.parse(GLib.VariantType.new("s"), result.stdout.strip()).get_string()
-        return json.loads(text) if text.strip() else {}
+        return read_dock_key(dict(self.env, **self.store_env()))
 
     def start_dock(self, network_after=None):
         """Starts the stand-in services and the dock, and returns once the dock
@@ -366,7 +342,7 @@ def first_run(s, reference):
     s.save_screen("2-item.png")
     note(f"the item shows at x {item[0]}-{item[0] + item[2] - 1}")
 
-    follows_load(s, item)
+    s.follows_load(item)
     check_accessible_names(s, ["cpu and memory", "network rates"])
 
     # The tooltip on hover: a window of the dock above the item, whose lines
@@ -451,30 +427,6 @@ def wait_for_item(s, baseline=None):
     return item, (x + (width - 1) // 2, DOCK_TOP + DOCK_HEIGHT // 2)
 
 
-def follows_load(s, area):
-    """The item's pixels change within three seconds of a short CPU load."""
-    before = s.grab(*area)
-    # Busy shells with no children, so that ending them ends the load.
-    loads = [subprocess.Popen(["sh", "-c", "while :; do :; done"], stdin=subprocess.DEVNULL,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-             for _ in range(min(2, os.cpu_count() or 1))]
-    try:
-        started = time.monotonic()
-        wait_for("the item's pixels to change under load",
-                 lambda: s.grab(*area).data != before.data, 3, 0.2)
-        note(f"the item changed {time.monotonic() - started:.1f} s into the load")
-    finally:
-        for load in loads:
-            load.kill()
-            load.wait()
-
-
-def check_tooltip(lines):
-    check(len(lines) == len(TOOLTIP_LINES) and all(
-        re.match(pattern, line) for pattern, line in zip(TOOLTIP_LINES, lines)),
-        f"the tooltip reads {lines}, not CPU, MEM, SWAP, UP and DOWN lines")
-
-
 def check_menu(s, menu, reference):
     """The dock's menu, its entries compared with the same four texts shown
     in a menu of the same style (the dock's accessibility tree lists none of
@@ -500,13 +452,6 @@ def accept_with_chart_mode(s, dialog):
     bx, by, bw, bh = BUTTON_BOX
     s.click_until("the settings dialog to close", (x + bx + bw // 4, y + by + bh // 2),
                   lambda: not s.window_named(SETTINGS_TITLE))
-
-
-def check_stored(values, where):
-    check(values.get("chartModeCheckBox") is True,
-          f"chart mode reached {where} as {values.get('chartModeCheckBox')!r}")
-    check(values.get("updateIntervalSpinBox") == 1000 and values.get("cpuDiyWordLineEdit")
-          == "CPU:", f"{where} holds other values than the dialog showed: {values}")
 
 
 def open_menu(s, centre):
@@ -594,12 +539,7 @@ def schema_runs(s, reference, text_mode_dark):
     s.click(menu[1] + menu[3] // 2, entries[2])
     dialog = s.settled_window("the settings dialog", lambda: s.window_named(SETTINGS_TITLE))
     accept_with_chart_mode(s, dialog)
-    stored = wait_for(f"{SETTING_COUNT} values in the dock's key",
-                      lambda: (lambda member: member if len(member) >= SETTING_COUNT else None)(
-                          s.gsettings_key().get("nimbet", {})), 5, 0.2)
-    check(len(stored) == SETTING_COUNT,
-          f"the key holds {len(stored)} values for nimbet, not {SETTING_COUNT}")
-    check_stored(stored, "the dock's key")
+    wait_for_stored(lambda: s.gsettings_key().get("nimbet", {}), "the dock's key")
     calls, _ = merged_settings(s.log(s.standin_log))
     check(calls == 0, f"with the schema, OK still sent {calls} calls to the dock's own store")
     note(f"with the dock's schema, OK wrote the {SETTING_COUNT} values into its key, none into "

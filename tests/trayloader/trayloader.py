@@ -28,7 +28,6 @@ are missing, 1 on the first check that failed.
 """
 
 import argparse
-import json
 import os
 import re
 import signal
@@ -38,37 +37,31 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from desktopsession import (  # noqa: E402
-    Desktop, Failure, build_once, check, compile_schema, digest_of, end_on_signals, menu_entries,
-    missing_packages, note, read, run_logged, skip, tooltip_lines, wait_for)
+    DTK5_HOST_BUILD_PACKAGES, MENU_TEXTS, SESSION_PACKAGES, SETTING_COUNT, SETTINGS_TITLE, Desktop,
+    Failure, build_once, check, check_tooltip, compile_schema, digest_of, end_on_signals,
+    menu_entries, missing_packages, note, read, read_dock_key, run_logged, skip, tooltip_lines,
+    wait_for, wait_for_stored)
 
 SCHEMA = os.path.join("schemas", "com.deepin.dde.dock.gschema.xml")
 LOADER_DIR = "tray-loader"
 DTK6_DIR = "dtk6"
 DTK6_MODULES = ["dtkcommon", "dtklog", "dtkcore", "dtkgui"]
 
-# What each loader needs beyond Qt and DTK of its generation, as
-# tray-loader/build-tray-loader.sh lists it, and what running it needs.
+# What building each loader takes, as tray-loader/build-tray-loader.sh lists
+# it (2.x: with dtk6/apt-packages.txt), and running it beyond a session of
+# ours: the deepin theme for the Qt 5 one.
 BUILD_PACKAGES = {
-    "1.0.9": ["cmake", "g++", "pkg-config", "xz-utils", "qtbase5-dev", "qtbase5-private-dev",
-              "libdtkwidget-dev", "libdtkgui-dev", "libdtkcore-dev", "libdtkcore5-bin",
-              "qttools5-dev", "qttools5-dev-tools", "libqt5svg5-dev", "libgsettings-qt-dev",
-              "libqt5x11extras5-dev", "libxcb-icccm4-dev", "libxcb-ewmh-dev",
-              "extra-cmake-modules", "qtwayland5-private-dev", "libqt5waylandclient5-dev",
-              "qtwayland5-dev-tools", "libxkbcommon-dev", "libwayland-dev"],
+    "1.0.9": DTK5_HOST_BUILD_PACKAGES + [
+        "xz-utils", "extra-cmake-modules", "qtwayland5-private-dev", "libqt5waylandclient5-dev",
+        "qtwayland5-dev-tools", "libxkbcommon-dev", "libwayland-dev"],
     "2.0.38": ["cmake", "g++", "pkg-config", "xz-utils", "ninja-build", "qt6-base-dev",
-               "qt6-base-private-dev", "extra-cmake-modules", "libxkbcommon-dev",
-               "libwayland-dev", "libxcb-icccm4-dev", "libxcb-ewmh-dev"],
+               "qt6-base-private-dev"],
 }
-RUN_PACKAGES = ["xvfb", "x11-utils", "xdotool", "imagemagick", "python3-dbus", "python3-gi",
-                "dbus", "at-spi2-core", "libglib2.0-bin", "fonts-noto-cjk"]
+RUN_PACKAGES = {"1.0.9": ["dde-qt5integration"], "2.0.38": []}
 
-SETTINGS_TITLE = "系统监控插件设置"
-SETTING_COUNT = 36
-MENU_TEXTS = ["刷新", "打开系统监视器", "设置", "关于"]
 # The entry the loader adds to the menu of a plug-in whose flags let the user
 # remove it (src/loader/pluginitem.cpp); not translated under LANG=C.
 REMOVE_TEXT = "Remove from dock"
-TOOLTIP_LINES = [r"CPU: +\d+%", r"MEM: .*=\s*\d+%", r"SWAP: .*=\s*\d+%", r"UP: .*/s", r"DOWN:.*/s"]
 REFUSALS = ["Failed to load plugin", "uses incompatible Qt library", "get interface failed",
             "Failed to get valid interface", "No valid plugins were loaded",
             "failed to pluginFlags"]
@@ -87,7 +80,7 @@ def check_machine(args):
     for name in needed:
         if not os.path.isfile(os.path.join(sources, name)):
             skip(f"{name} is missing from {sources}")
-    packages = BUILD_PACKAGES[args.version] + RUN_PACKAGES
+    packages = BUILD_PACKAGES[args.version] + SESSION_PACKAGES + RUN_PACKAGES[args.version]
     if args.version != "1.0.9":
         packages += read(os.path.join(sources, DTK6_DIR, "apt-packages.txt")).split()
     missing = missing_packages(packages)
@@ -237,14 +230,6 @@ class LoaderSession(Desktop):
     def nodes(self):
         return self.accessible_nodes("nimbet")
 
-    def gsettings_key(self):
-        result = subprocess.run(["gsettings", "get", "com.deepin.dde.dock", "plugin-settings"],
-                                env=self.env, capture_output=True, text=True)
-        check(result.returncode == 0, f"gsettings could not read the key: {result.stderr}")
-        from gi.repository import GLib
-        text = GLib.Variant.parse(GLib.VariantType.new("s"), result.stdout.strip()).get_string()
-        return json.loads(text) if text.strip() else {}
-
 
 def node_named(nodes, name, roles=None):
     for entry in nodes:
@@ -318,16 +303,14 @@ def first_run(s):
     item = place_item(s, item_node(s))
     note(f"the item shows at {item[0]},{item[1]}, {item[2]}x{item[3]}")
     check_accessible_names(s, ["CPU and memory", "Network rates"])
-    follows_load(s, item)
+    s.follows_load(item)
 
     known = {window[0] for window in s.windows("")}
     s.xdotool("mousemove", *centre(item))
     wait_for("the tooltip's window", lambda: {window[0] for window in s.windows("")} - known, 5)
     lines = wait_for("a screen reader to read the tooltip's lines",
                      lambda: tooltip_lines(s.nodes(), "Nimbet"), 5, 0.3)
-    check(len(lines) == len(TOOLTIP_LINES) and all(
-        re.match(pattern, line) for pattern, line in zip(TOOLTIP_LINES, lines)),
-        f"the tooltip reads {lines}, not CPU, MEM, SWAP, UP and DOWN lines")
+    check_tooltip(lines)
     s.save_screen("1-tooltip.png")
     note("the tooltip appears on hover and reads: " + " | ".join(lines))
 
@@ -351,15 +334,7 @@ def first_run(s):
     check(ok, "the settings dialog's OK has no place on the screen")
     s.click_until("the settings dialog to close", centre(ok["extents"]),
                   lambda: not s.window_named(SETTINGS_TITLE))
-    stored = wait_for(f"{SETTING_COUNT} values in the dock's key",
-                      lambda: (lambda member: member if len(member) >= SETTING_COUNT else None)(
-                          s.gsettings_key().get("nimbet", {})), 5, 0.2)
-    check(len(stored) == SETTING_COUNT,
-          f"the key holds {len(stored)} values for nimbet, not {SETTING_COUNT}")
-    check(stored.get("chartModeCheckBox") is True,
-          f"chart mode reached the key as {stored.get('chartModeCheckBox')!r}")
-    check(stored.get("updateIntervalSpinBox") == 1000 and stored.get("cpuDiyWordLineEdit")
-          == "CPU:", f"the key holds other values than the dialog showed: {stored}")
+    wait_for_stored(lambda: read_dock_key(s.env).get("nimbet", {}), "the dock's key")
     note(f"OK wrote the {SETTING_COUNT} values into the dock's GSettings key")
     s.stop_loader()
 
@@ -381,22 +356,6 @@ def check_accessible_names(s, names):
             {entry["name"] for entry in s.nodes()}), 5, 0.3)
     check(all(name in found for name in names), f"the tree lacks one of {names}")
     note("a screen reader finds " + ", ".join(names))
-
-
-def follows_load(s, area):
-    before = s.grab(*area)
-    loads = [subprocess.Popen(["sh", "-c", "while :; do :; done"], stdin=subprocess.DEVNULL,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-             for _ in range(min(2, os.cpu_count() or 1))]
-    try:
-        started = time.monotonic()
-        wait_for("the item's pixels to change under load",
-                 lambda: s.grab(*area).data != before.data, 3, 0.2)
-        note(f"the item changed {time.monotonic() - started:.1f} s into the load")
-    finally:
-        for load in loads:
-            load.kill()
-            load.wait()
 
 
 def open_menu(s, item):
