@@ -517,6 +517,23 @@ class Image:
                    if max(self.data[i], self.data[i + 1], self.data[i + 2]) < 128)
 
 
+def report_failure(failure, host, log_path, run_dir):
+    """Says what failed, with the end of the host's log: from a sanitizer's
+    report where there is one, which says more than the wait that then timed
+    out."""
+    print(f"FAILED: {failure}", flush=True)
+    if log_path:
+        lines = read(log_path).splitlines()
+        report = [i for i, line in enumerate(lines)
+                  if re.search(r"ERROR: AddressSanitizer|runtime error:", line)]
+        if report:
+            print(f"The {host} ended on a sanitizer's finding ({log_path}):", flush=True)
+        else:
+            print(f"The end of {log_path}:", flush=True)
+        print("\n".join(lines[report[0]:report[0] + 40] if report else lines[-30:]), flush=True)
+    print(f"Logs and screenshots: {run_dir}", flush=True)
+
+
 def read_dock_key(env):
     """The plug-in document in the dock's GSettings key, read through GIO as
     the desktop's own tools read it, in the environment given."""

@@ -577,6 +577,23 @@ void TestSettingForm::namesTellSiblingsApart()
 
 namespace {
 
+Settings defaultSettings()
+{
+    Settings defaults;
+    for (const NimbetPlugin::SettingItem &item : NimbetPlugin::settingItems)
+        defaults.insert(item.key, item.defaultValue);
+    return defaults;
+}
+
+// The dialog shown on one page: the outer tab and, in chart mode, the chart's.
+bool showOnPage(QDialog &dialog, int outerPage, int innerPage)
+{
+    dialog.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(outerPage);
+    dialog.findChild<QTabWidget *>(QStringLiteral("tabWidget_2"))->setCurrentIndex(innerPage);
+    dialog.show();
+    return QTest::qWaitForWindowExposed(&dialog);
+}
+
 // Each page of the dialog: the outer tab and, in chart mode, the chart's tab.
 void addPageRows()
 {
@@ -604,14 +621,9 @@ void TestSettingForm::namedBeforeAsked()
     // text or showing: watched from before the dialog is made, with every
     // setting in it, on each page.
     NamelessProbe probe;
-    Settings defaults;
-    for (const NimbetPlugin::SettingItem &item : NimbetPlugin::settingItems)
-        defaults.insert(item.key, item.defaultValue);
+    Settings defaults = defaultSettings();
     pluginSettingDialog real(&defaults, nullptr);
-    real.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(outerPage);
-    real.findChild<QTabWidget *>(QStringLiteral("tabWidget_2"))->setCurrentIndex(innerPage);
-    real.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&real));
+    QVERIFY(showOnPage(real, outerPage, innerPage));
 
     QList<QWidget *> ours = formCensus(&real) << innerParts(&real) << &real;
     QCOMPARE(probe.askedWithoutName(ours), QStringList());
@@ -628,28 +640,23 @@ void TestSettingForm::namedBeforeAsked()
 
 void TestSettingForm::popupsNamedBeforeAsked_data()
 {
-    QTest::addColumn<int>("outerPage");
+    // All three on the text mode's page, the first one shown.
     QTest::addColumn<QString>("box");
-    QTest::newRow("display content") << 0 << QStringLiteral("displayContentComboBox");
-    QTest::newRow("font colour") << 0 << QStringLiteral("fontColorComboBox");
-    QTest::newRow("battery in the tooltip") << 0 << QStringLiteral("batInfoComboBox");
+    QTest::newRow("display content") << QStringLiteral("displayContentComboBox");
+    QTest::newRow("font colour") << QStringLiteral("fontColorComboBox");
+    QTest::newRow("battery in the tooltip") << QStringLiteral("batInfoComboBox");
 }
 
 void TestSettingForm::popupsNamedBeforeAsked()
 {
-    QFETCH(int, outerPage);
     QFETCH(QString, box);
     // A combo box's popup is a window of its own, its list and the frame
     // around it widgets of their own, which Qt asks about when the popup
     // first opens, and again on each walk of a screen reader.
     NamelessProbe probe;
-    Settings defaults;
-    for (const NimbetPlugin::SettingItem &item : NimbetPlugin::settingItems)
-        defaults.insert(item.key, item.defaultValue);
+    Settings defaults = defaultSettings();
     pluginSettingDialog real(&defaults, nullptr);
-    real.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(outerPage);
-    real.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&real));
+    QVERIFY(showOnPage(real, 0, 0));
     auto *combo = real.findChild<QComboBox *>(box);
     QVERIFY(combo && combo->isVisible());
     combo->showPopup();

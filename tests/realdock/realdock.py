@@ -40,7 +40,7 @@ from desktopsession import (  # noqa: E402
     DTK5_HOST_BUILD_PACKAGES, MENU_TEXTS, SCREEN_HEIGHT, SCREEN_WIDTH, SESSION_PACKAGES,
     SETTING_COUNT, SETTINGS_TITLE, Desktop, Failure, build_once, check, check_stored,
     check_tooltip, compile_schema, digest_of, end_on_signals, missing_packages, note, read,
-    read_dock_key, run_logged, skip, tooltip_lines, wait_for, wait_for_stored)
+    read_dock_key, report_failure, run_logged, skip, tooltip_lines, wait_for, wait_for_stored)
 
 DOCK_TARBALL = "dde-dock-5.5.81.tar.xz"
 STANDIN = "standin-daemons.py"
@@ -643,20 +643,9 @@ def main():
         finally:
             session.stop_all()
     except Failure as failure:
-        print(f"FAILED: {failure}", flush=True)
-        if session and getattr(session, "dock_log", None):
-            lines = session.log(session.dock_log).splitlines()
-            # A sanitizer's report ends the dock; it says more than the wait
-            # that then timed out.
-            report = [i for i, line in enumerate(lines)
-                      if re.search(r"ERROR: AddressSanitizer|runtime error:", line)]
-            shown = lines[report[0]:report[0] + 40] if report else lines[-30:]
-            if report:
-                print(f"The dock ended on a sanitizer's finding ({session.dock_log}):", flush=True)
-            else:
-                print(f"The end of {session.dock_log}:", flush=True)
-            print("\n".join(shown), flush=True)
-        print(f"Logs and screenshots: {os.path.join(args.work, 'run')}", flush=True)
+        log = getattr(session, "dock_log", None)
+        report_failure(failure, "dock", log and os.path.join(session.run_dir, log),
+                       os.path.join(args.work, "run"))
         return 1
     note(f"done in {time.monotonic() - started:.0f} s")
     return 0

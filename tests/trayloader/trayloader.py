@@ -29,7 +29,6 @@ are missing, 1 on the first check that failed.
 
 import argparse
 import os
-import re
 import signal
 import subprocess
 import sys
@@ -37,10 +36,10 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from desktopsession import (  # noqa: E402
-    DTK5_HOST_BUILD_PACKAGES, MENU_TEXTS, SESSION_PACKAGES, SETTING_COUNT, SETTINGS_TITLE, Desktop,
-    Failure, build_once, check, check_tooltip, compile_schema, digest_of, end_on_signals,
-    menu_entries, missing_packages, note, read, read_dock_key, run_logged, skip, tooltip_lines,
-    wait_for, wait_for_stored)
+    DTK5_HOST_BUILD_PACKAGES, MENU_TEXTS, SESSION_PACKAGES, SETTING_COUNT, SETTINGS_TITLE,
+    Desktop, Failure, build_once, check, check_tooltip, compile_schema, digest_of,
+    end_on_signals, menu_entries, missing_packages, note, read, read_dock_key, report_failure,
+    run_logged, skip, tooltip_lines, wait_for, wait_for_stored)
 
 SCHEMA = os.path.join("schemas", "com.deepin.dde.dock.gschema.xml")
 LOADER_DIR = "tray-loader"
@@ -414,16 +413,9 @@ def main():
         finally:
             session.stop_all()
     except Failure as failure:
-        print(f"FAILED: {failure}", flush=True)
-        if session and getattr(session, "loader_log", None):
-            lines = session.log(session.loader_log).splitlines()
-            report = [i for i, line in enumerate(lines)
-                      if re.search(r"ERROR: AddressSanitizer|runtime error:", line)]
-            shown = lines[report[0]:report[0] + 40] if report else lines[-30:]
-            print(f"From {session.loader_log}:", flush=True)
-            print("\n".join(shown), flush=True)
-        if session:
-            print(f"Logs and screenshots: {session.run_dir}", flush=True)
+        log = getattr(session, "loader_log", None)
+        report_failure(failure, "loader", log and os.path.join(session.run_dir, log),
+                       session.run_dir if session else args.work)
         return 1
     note(f"done in {time.monotonic() - started:.0f} s")
     return 0
