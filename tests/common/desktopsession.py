@@ -107,7 +107,10 @@ def missing_packages(packages):
     for package in packages:
         result = subprocess.run(["dpkg-query", "-W", "-f=${Status}", package],
                                 capture_output=True, text=True)
-        if "install ok installed" not in result.stdout:
+        # Unpacked and configured; its triggers may still be due while apt
+        # runs elsewhere on the machine.
+        if result.stdout.split()[-1:] not in (["installed"], ["triggers-pending"],
+                                              ["triggers-awaited"]):
             missing.append(package)
     return missing
 
