@@ -190,9 +190,16 @@ class Desktop:
         self.env = {key: value for key, value in os.environ.items()
                     if not key.startswith(("XDG_", "DBUS_", "QT_", "GSETTINGS_", "LC_",
                                            "ASAN_", "LSAN_", "UBSAN_", "LD_PRELOAD",
-                                           "LD_LIBRARY_PATH", "DISPLAY", "WAYLAND_"))}
+                                           "LD_LIBRARY_PATH", "DISPLAY", "WAYLAND_",
+                                           "TMPDIR"))}
+        # Temporary files of its own too: a host that lets only one instance
+        # run per user keeps its lock there (the deepin 20 dock does), and
+        # another test's host may be running on the machine.
+        temporary = os.path.join(run_dir, "tmp")
+        os.makedirs(temporary)
         self.env.update({
             "HOME": self.home,
+            "TMPDIR": temporary,
             "XDG_RUNTIME_DIR": runtime,
             "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
             "LANG": "C.UTF-8",

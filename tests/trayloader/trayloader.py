@@ -135,10 +135,11 @@ def build_loader(args, prefixes):
         flags = ["-fsanitize=address", "-fno-omit-frame-pointer"]
         env.update(CXXFLAGS=" ".join(flags), LDFLAGS="-fsanitize=address")
     command = [script, version, out]
-    if prefixes:
-        # The script takes one prefix; CMake finds the rest through the
-        # environment's search path.
-        command.append(prefixes[0])
+    if version != "1.0.9":
+        # The script takes one DTK 6 prefix (the system's where it has DTK 6
+        # itself); CMake finds the others through the environment's search
+        # path.
+        command.append(prefixes[0] if prefixes else "/usr")
         env["CMAKE_PREFIX_PATH"] = ":".join(prefixes[1:])
 
     def build():
