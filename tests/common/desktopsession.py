@@ -174,11 +174,32 @@ def compile_schema(schema_xml, folder):
     return folder
 
 
+def group_alive(group):
+    try:
+        os.killpg(group, 0)
+        return True
+    except (ProcessLookupError, PermissionError):
+        return False
+
+
+def unmount_below(folder):
+    """Unmounts what an earlier run left mounted inside the folder, which
+    would keep it from being removed."""
+    folder = os.path.abspath(folder)
+    with open("/proc/self/mounts") as mounts:
+        points = [line.split()[1] for line in mounts]
+    for point in sorted(points, reverse=True):
+        point = point.replace("\\040", " ")
+        if point.startswith(folder + "/"):
+            subprocess.run(["umount", "-l", point], capture_output=True)
+
+
 class Desktop:
     """One run folder with the processes of one test in it."""
 
     def __init__(self, run_dir):
         self.run_dir = run_dir
+        unmount_below(run_dir)
         shutil.rmtree(run_dir, ignore_errors=True)
         os.makedirs(run_dir)
         self.home = os.path.join(run_dir, "home")
@@ -191,7 +212,7 @@ class Desktop:
                     if not key.startswith(("XDG_", "DBUS_", "QT_", "GSETTINGS_", "LC_",
                                            "ASAN_", "LSAN_", "UBSAN_", "LD_PRELOAD",
                                            "LD_LIBRARY_PATH", "DISPLAY", "WAYLAND_",
-                                           "TMPDIR"))}
+                                           "TMPDIR", "GIO_"))}
         # Temporary files of its own too: a host that lets only one instance
         # run per user keeps its lock there (the deepin 20 dock does), and
         # another test's host may be running on the machine.
@@ -200,6 +221,10 @@ class Desktop:
         self.env.update({
             "HOME": self.home,
             "TMPDIR": temporary,
+            # GIO's own local files only: the desktop's file system daemons,
+            # which the bus would start, mount a file system in the runtime
+            # folder.
+            "GIO_USE_VFS": "local",
             "XDG_RUNTIME_DIR": runtime,
             "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
             "LANG": "C.UTF-8",
@@ -239,6 +264,7 @@ class Desktop:
                 try:
                     process.wait(timeout)
                 except subprocess.TimeoutExpired:
+                    self.dump_threads(process)
                     process.kill()
                     process.wait()
                     raise Failure(f"{process.args[0]} did not end within {timeout} s of "
@@ -247,12 +273,55 @@ class Desktop:
         finally:
             self.end_group(process)
 
+    @staticmethod
+    def wait_idle(process, timeout=3):
+        """Waits until a process has spent no CPU time for a third of a
+        second, or for `timeout` seconds: a host still answering the screen
+        reader's last walk is then done with it."""
+        def cpu():
+            try:
+                with open(f"/proc/{process.pid}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                return int(fields[11]) + int(fields[12])
+            except (OSError, IndexError):
+                return None
+        deadline = time.monotonic() + timeout
+        last = cpu()
+        while time.monotonic() < deadline:
+            time.sleep(1 / 3)
+            now = cpu()
+            if now is None or now == last:
+                return
+            last = now
+
+    def dump_threads(self, process):
+        """Where each thread of a process that hangs is, into the run folder,
+        where gdb is there to tell."""
+        if not shutil.which("gdb"):
+            return
+        name = f"threads-{process.pid}.log"
+        with open(os.path.join(self.run_dir, name), "w") as log:
+            subprocess.run(["gdb", "-p", str(process.pid), "-batch", "-ex",
+                            "thread apply all bt"], stdout=log, stderr=subprocess.STDOUT,
+                           stdin=subprocess.DEVNULL, timeout=60)
+        note(f"the threads of {process.args[0]} as it hung: {name}")
+
     def stop_all(self):
-        """Ends every process group started here, the newest first."""
+        """Ends every process group started here, the newest first: SIGTERM
+        first, so that a service can undo what it set up, then SIGKILL."""
         for process in reversed(self.processes):
             if process.poll() is None:
-                process.kill()
-                process.wait()
+                process.terminate()
+            self.end_group(process, signal.SIGTERM)
+            try:
+                process.wait(3)
+            except subprocess.TimeoutExpired:
+                pass
+            deadline = time.monotonic() + 3
+            while group_alive(process.pid) and time.monotonic() < deadline:
+                time.sleep(0.05)
+            process.kill()
+            process.wait()
             self.end_group(process)
         self.processes = []
 

@@ -235,6 +235,8 @@ class DockSession(Desktop):
             outcome = wait_for("the dock to show its window and load the plug-in", up, 30)
             if outcome != "ended":
                 self.dock_window = outcome
+                # What the dock's crash log tells from here on is this run's.
+                self.crashes_before = len(self.crash_signals())
                 return
             log = self.log(self.dock_log)
             check(attempt < 3 and "init plugin" not in log,
@@ -242,6 +244,11 @@ class DockSession(Desktop):
             note(f"the dock died at start (code {self.dock.returncode}), before loading any "
                  "plug-in; once more")
             self.stop_services()
+
+    def crash_signals(self):
+        """The signals the dock's crash log names, oldest first."""
+        return re.findall(r"crash signal number:(\d+)",
+                          read(os.path.join(self.home, ".cache", "deepin", "dde-collapse.log")))
 
     def find_dock_window(self):
         for window in self.windows():
@@ -488,13 +495,18 @@ def walk_and_check_nameless(s, when):
 
 
 def stop_dock(s):
+    # The dock's SIGINT handler calls exit() right away, and exit() hangs
+    # when the signal lands inside one of Qt's blocking D-Bus calls, which
+    # its accessibility bridge makes while it answers a screen reader.
+    s.wait_idle(s.dock)
     code = s.stop(s.dock, signal.SIGINT)
     log = s.log(s.dock_log)
     check(code == 0, f"the dock exited with {code} on SIGINT")
     for sign in ("AddressSanitizer", "runtime error:", "LeakSanitizer", "Segmentation fault"):
         check(sign not in log, f"the dock's log reports '{sign}'")
-    crashes = read(os.path.join(s.home, ".cache", "deepin", "dde-collapse.log"))
-    signals = re.findall(r"crash signal number:(\d+)", crashes)
+    # The dock logs SIGINT as a crash too; a start it died at and that was
+    # made again is left out.
+    signals = s.crash_signals()[s.crashes_before:]
     check(all(number == str(int(signal.SIGINT)) for number in signals),
           f"the dock recorded crash signals {signals}")
     note("the dock exited cleanly on SIGINT")
