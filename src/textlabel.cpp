@@ -57,6 +57,26 @@ bool selectsByState(const QString &sheet)
     return false;
 }
 
+// Lines start on whole pixels, one leading apart, and are never wrapped.
+// Returns the widest line's width; height gets the lines' height.
+qreal layOutLines(QTextLayout *layout, qreal *height)
+{
+    const qreal leading = QFontMetricsF(layout->font()).leading();
+    qreal bottom = -leading;
+    qreal width = 0;
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLineWidth(0x01000000);
+        bottom = qCeil(bottom + leading);
+        line.setPosition(QPointF(0, bottom));
+        bottom += line.ascent() + line.descent();
+        width = qMax(width, line.naturalTextWidth());
+    }
+    layout->endLayout();
+    *height = bottom;
+    return width;
+}
+
 } // namespace
 
 TextLabel::TextLabel(QWidget *parent)
@@ -164,21 +184,11 @@ const QTextLayout *TextLabel::shaped() const
         layout->setText(laid);
     }
     ++layouts;
+    fittedLayout.reset();
 
-    // Lines start on whole pixels, one leading apart, and are never wrapped.
-    const qreal leading = QFontMetricsF(shapedFont).leading();
-    qreal height = -leading;
-    qreal width = 0;
-    layout->beginLayout();
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        line.setLineWidth(0x01000000);
-        height = qCeil(height + leading);
-        line.setPosition(QPointF(0, height));
-        height += line.ascent() + line.descent();
-        width = qMax(width, line.naturalTextWidth());
-    }
-    layout->endLayout();
-    layoutLeading = leading;
+    qreal height = 0;
+    const qreal width = layOutLines(layout.get(), &height);
+    layoutLeading = QFontMetricsF(shapedFont).leading();
     layoutWidth = width;
     layoutSize = QSize(qCeil(width), qCeil(height));
     layoutUsable = true;
@@ -206,7 +216,56 @@ QSize TextLabel::minimumSizeHint() const
     ensurePolished();
     if (!measuresOwnText())
         return QLabel::minimumSizeHint();
-    return textSize();
+    QSize size = textSize();
+    const int pixels = font().pixelSize();
+    if (fitMinimum > 0 && fitMinimum < pixels) {
+        // Text widths grow with the pixel size, near enough in proportion.
+        const int narrowest = qCeil(layoutWidth * fitMinimum / pixels);
+        size.setWidth(size.width() - layoutSize.width() + narrowest);
+    }
+    return size;
+}
+
+void TextLabel::setMinimumFitPixelSize(int pixels)
+{
+    pixels = qMax(0, pixels);
+    if (pixels == fitMinimum)
+        return;
+    fitMinimum = pixels;
+    fittedLayout.reset();
+    updateGeometry();
+    update();
+}
+
+const QTextLayout *TextLabel::fitted(qreal width) const
+{
+    const QTextLayout *natural = shaped();
+    const int pixels = font().pixelSize();
+    if (!natural || fitMinimum <= 0 || fitMinimum >= pixels || layoutWidth <= width
+        || layoutWidth <= 0)
+        return natural;
+    if (fittedLayout && fittedFor == width)
+        return fittedLayout.get();
+
+    // From the size the proportion gives, smaller until it fits or reaches
+    // the minimum, where the text is cut as it would have been.
+    int size = qBound(fitMinimum, int(pixels * width / layoutWidth), pixels - 1);
+    QFont smaller = natural->font();
+    if (!fittedLayout) {
+        fittedLayout = std::make_unique<QTextLayout>(natural->text());
+        fittedLayout->setTextOption(natural->textOption());
+        fittedLayout->setCacheEnabled(true);
+    }
+    for (;;) {
+        smaller.setPixelSize(size);
+        fittedLayout->setFont(smaller);
+        qreal height = 0;
+        if (layOutLines(fittedLayout.get(), &height) <= width || size <= fitMinimum)
+            break;
+        --size;
+    }
+    fittedFor = width;
+    return fittedLayout.get();
 }
 
 void TextLabel::paintEvent(QPaintEvent *event)
@@ -215,7 +274,6 @@ void TextLabel::paintEvent(QPaintEvent *event)
         QLabel::paintEvent(event);
         return;
     }
-    const QTextLayout *text = shaped();
     ++paints;
 
     QPainter painter(this);
@@ -225,6 +283,8 @@ void TextLabel::paintEvent(QPaintEvent *event)
         drawFrame(&painter);
     const int m = margin();
     const QRectF r(contentsRect().adjusted(m, m, -m, -m));
+    const QTextLayout *text = fitted(r.width());
+    drawnPixels = text->font().pixelSize();
     const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
 
     // QLabel stops laying lines out once they fill its height, and places
@@ -265,12 +325,14 @@ bool TextLabel::event(QEvent *event)
     case QEvent::ParentChange:
         sheetVerdict = -1;
         layout.reset();
+        fittedLayout.reset();
         break;
     case QEvent::FontChange:
     case QEvent::LayoutDirectionChange:
     case QEvent::ApplicationFontChange:
     case QEvent::ScreenChangeInternal:
         layout.reset();
+        fittedLayout.reset();
         break;
     default:
         break;

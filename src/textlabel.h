@@ -30,6 +30,16 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Given less width than its text needs, the label draws the text in the
+    // largest smaller pixel size that fits, down to pixels; 0, the default,
+    // draws it cut as QLabel does. The size hint stays the text's own, so
+    // that a wider place gets the usual size back; the minimum width is what
+    // the text needs at the smallest size. Only text the label lays out
+    // itself (see above) is fitted.
+    void setMinimumFitPixelSize(int pixels);
+    // The pixel size of the last paint that drew the label's own layout.
+    int drawnPixelSize() const { return drawnPixels; }
+
     // Times the text was laid out by this label since it was made; QLabel's
     // own layouts, where it keeps them, are not counted.
     int layoutsMade() const { return layouts; }
@@ -46,6 +56,9 @@ private:
     // The layout of the current text, made if it is missing or stale; null
     // where the text is QLabel's to handle.
     const QTextLayout *shaped() const;
+    // The text laid out anew in a smaller pixel size that fits width, or
+    // the layout of shaped() where none is smaller or needed.
+    const QTextLayout *fitted(qreal width) const;
     QSize textSize() const;
     bool sheetIsStateless() const;
 
@@ -59,6 +72,10 @@ private:
     mutable int layouts = 0;
     int paints = 0;
     mutable int sheetVerdict = -1; // -1 unknown, 0 state-dependent, 1 stateless
+    int fitMinimum = 0;
+    mutable std::unique_ptr<QTextLayout> fittedLayout;
+    mutable qreal fittedFor = -1; // the width it was made to fit
+    int drawnPixels = 0;
 };
 
 #endif // TEXTLABEL_H

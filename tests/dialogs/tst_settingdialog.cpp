@@ -301,7 +301,7 @@ void TestSettingDialog::defaultsComeBackInTheDialogsKinds()
     Settings map = defaults();
     pluginSettingDialog dialog(&map, nullptr);
     dialog.getDisplayContentSetting(&map);
-    QCOMPARE(map.size(), 36);
+    QCOMPARE(map.size(), 39);
     for (const NimbetPlugin::SettingItem &item : NimbetPlugin::settingItems) {
         const QVariant value = map.value(item.key);
         QVariant expected = item.defaultValue;

@@ -299,7 +299,7 @@ void TestMainWidget::storedSettingsHaveStoreKinds()
 {
     // The other cases rely on the stored kind differing from the defaults.
     const Settings stored = settingsOf(true, { { "chartModeCheckBox", 1 } });
-    QCOMPARE(stored.size(), 36);
+    QCOMPARE(stored.size(), 39);
     const int number = stored.value("fontSizeSpinBox").userType();
     QVERIFY(number == QMetaType::LongLong || number == QMetaType::Double);
     QCOMPARE(stored.value("chartModeCheckBox").userType(), int(QMetaType::Bool));
