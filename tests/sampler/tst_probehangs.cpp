@@ -158,7 +158,8 @@ void TestProbeHangs::hangs_data()
     QTest::newRow("sensors sleeps")
         << QByteArray() << QByteArray("sleep") << bat << QStringLiteral("45.3℃") << sensors << true;
     QTest::newRow("sensors leaves a child holding the pipe")
-        << QByteArray() << QByteArray("orphan") << bat << QStringLiteral("45.3℃") << sensors << true;
+        << QByteArray() << QByteArray("orphan") << bat << QStringLiteral("45.3℃") << sensors
+        << true;
     QTest::newRow("sensors prints 100 MB") << QByteArray() << QByteArray("huge") << bat
                                            << QStringLiteral("45.5℃") << QString() << false;
     QTest::newRow("sensors: no newline, then silence")
