@@ -247,23 +247,31 @@ const QTextLayout *TextLabel::fitted(qreal width) const
     if (fittedLayout && fittedFor == width)
         return fittedLayout.get();
 
-    // From the size the proportion gives, smaller until it fits or reaches
-    // the minimum, where the text is cut as it would have been.
-    int size = qBound(fitMinimum, int(pixels * width / layoutWidth), pixels - 1);
+    // The largest size that fits, looked for from the one the proportion
+    // gives: text widths do not grow quite in proportion. Where even the
+    // minimum does not fit, the text is cut as it would have been.
     QFont smaller = natural->font();
     if (!fittedLayout) {
         fittedLayout = std::make_unique<QTextLayout>(natural->text());
         fittedLayout->setTextOption(natural->textOption());
         fittedLayout->setCacheEnabled(true);
     }
-    for (;;) {
+    const auto fitsAt = [&](int size) {
         smaller.setPixelSize(size);
         fittedLayout->setFont(smaller);
         qreal height = 0;
-        if (layOutLines(fittedLayout.get(), &height) <= width || size <= fitMinimum)
-            break;
-        --size;
+        return layOutLines(fittedLayout.get(), &height) <= width;
+    };
+    int size = qBound(fitMinimum, int(pixels * width / layoutWidth), pixels - 1);
+    if (fitsAt(size)) {
+        while (size + 1 < pixels && fitsAt(size + 1))
+            ++size;
+    } else {
+        while (size > fitMinimum && !fitsAt(--size)) { }
     }
+    // The layout holds the last size tried.
+    if (fittedLayout->font().pixelSize() != size)
+        fitsAt(size);
     fittedFor = width;
     return fittedLayout.get();
 }

@@ -37,6 +37,7 @@ public:
     // the text needs at the smallest size. Only text the label lays out
     // itself (see above) is fitted.
     void setMinimumFitPixelSize(int pixels);
+    int minimumFitPixelSize() const { return fitMinimum; }
     // The pixel size of the last paint that drew the label's own layout.
     int drawnPixelSize() const { return drawnPixels; }
 
