@@ -199,9 +199,16 @@ bool MainWidget::configureText(const Settings &settings)
     bool fontChanged = created;
     // Along a vertical dock the item gets at most the dock's width, which
     // at its smallest is less than the two lines need at the usual size.
+    // The two are drawn in one size, the smaller that fits.
     const int fitMinimum = Dock::isHorizontal(lastPosition) ? 0 : minimumFittedPixelSize(dpi);
-    for (QLabel *label : { cpuMemLabel, netLabel })
-        static_cast<TextLabel *>(label)->setMinimumFitPixelSize(fitMinimum);
+    auto *cpuMemText = static_cast<TextLabel *>(cpuMemLabel);
+    auto *netText = static_cast<TextLabel *>(netLabel);
+    cpuMemText->setMinimumFitPixelSize(fitMinimum);
+    netText->setMinimumFitPixelSize(fitMinimum);
+    if (created) {
+        cpuMemText->setFitPartner(netText);
+        netText->setFitPartner(cpuMemText);
+    }
 
     // QFont keeps its size on a pixel size below 1, and warns on every tick.
     const qint64 pixelSize

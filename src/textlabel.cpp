@@ -184,7 +184,7 @@ const QTextLayout *TextLabel::shaped() const
         layout->setText(laid);
     }
     ++layouts;
-    fittedLayout.reset();
+    resetFit();
 
     qreal height = 0;
     const qreal width = layOutLines(layout.get(), &height);
@@ -232,35 +232,59 @@ void TextLabel::setMinimumFitPixelSize(int pixels)
     if (pixels == fitMinimum)
         return;
     fitMinimum = pixels;
-    fittedLayout.reset();
+    resetFit();
     updateGeometry();
     update();
 }
 
-const QTextLayout *TextLabel::fitted(qreal width) const
+void TextLabel::setFitPartner(TextLabel *label)
 {
-    const QTextLayout *natural = shaped();
+    partner = label;
+    update();
+}
+
+void TextLabel::resetFit() const
+{
+    fittedLayout.reset();
+    fittingFor = -1;
+}
+
+qreal TextLabel::textWidth() const
+{
+    const int m = margin();
+    return contentsRect().adjusted(m, m, -m, -m).width();
+}
+
+QTextLayout *TextLabel::scratchLayout() const
+{
+    if (!fittedLayout) {
+        const QTextLayout *natural = shaped();
+        fittedLayout = std::make_unique<QTextLayout>(natural->text(), natural->font());
+        fittedLayout->setTextOption(natural->textOption());
+        fittedLayout->setCacheEnabled(true);
+    }
+    return fittedLayout.get();
+}
+
+int TextLabel::fittingPixelSize(qreal width) const
+{
     const int pixels = font().pixelSize();
-    if (!natural || fitMinimum <= 0 || fitMinimum >= pixels || layoutWidth <= width
+    if (!shaped() || fitMinimum <= 0 || fitMinimum >= pixels || layoutWidth <= width
         || layoutWidth <= 0)
-        return natural;
-    if (fittedLayout && fittedFor == width)
-        return fittedLayout.get();
+        return pixels;
+    if (fittingFor == width)
+        return fittingSize;
 
     // The largest size that fits, looked for from the one the proportion
     // gives: text widths do not grow quite in proportion. Where even the
     // minimum does not fit, the text is cut as it would have been.
-    QFont smaller = natural->font();
-    if (!fittedLayout) {
-        fittedLayout = std::make_unique<QTextLayout>(natural->text());
-        fittedLayout->setTextOption(natural->textOption());
-        fittedLayout->setCacheEnabled(true);
-    }
+    QTextLayout *scratch = scratchLayout();
+    QFont smaller = scratch->font();
     const auto fitsAt = [&](int size) {
         smaller.setPixelSize(size);
-        fittedLayout->setFont(smaller);
+        scratch->setFont(smaller);
         qreal height = 0;
-        return layOutLines(fittedLayout.get(), &height) <= width;
+        return layOutLines(scratch, &height) <= width;
     };
     int size = qBound(fitMinimum, int(pixels * width / layoutWidth), pixels - 1);
     if (fitsAt(size)) {
@@ -269,11 +293,32 @@ const QTextLayout *TextLabel::fitted(qreal width) const
     } else {
         while (size > fitMinimum && !fitsAt(--size)) { }
     }
-    // The layout holds the last size tried.
-    if (fittedLayout->font().pixelSize() != size)
-        fitsAt(size);
-    fittedFor = width;
-    return fittedLayout.get();
+    fittingFor = width;
+    fittingSize = size;
+    return size;
+}
+
+int TextLabel::partnerPixelSize() const
+{
+    if (!partner || partner->isHidden() || !partner->drawsOwnText())
+        return 0;
+    return partner->fittingPixelSize(partner->textWidth());
+}
+
+const QTextLayout *TextLabel::layoutAt(int pixels) const
+{
+    const QTextLayout *natural = shaped();
+    if (!natural || pixels == font().pixelSize())
+        return natural;
+    QTextLayout *scratch = scratchLayout();
+    if (scratch->font().pixelSize() != pixels || scratch->lineCount() == 0) {
+        QFont smaller = scratch->font();
+        smaller.setPixelSize(pixels);
+        scratch->setFont(smaller);
+        qreal height = 0;
+        layOutLines(scratch, &height);
+    }
+    return scratch;
 }
 
 void TextLabel::paintEvent(QPaintEvent *event)
@@ -291,8 +336,18 @@ void TextLabel::paintEvent(QPaintEvent *event)
         drawFrame(&painter);
     const int m = margin();
     const QRectF r(contentsRect().adjusted(m, m, -m, -m));
-    const QTextLayout *text = fitted(r.width());
-    drawnPixels = text->font().pixelSize();
+    int size = fittingPixelSize(r.width());
+    // The partner draws in the size its own text asks for as well, once it
+    // knows this one's has changed.
+    if (size != lastFitting) {
+        lastFitting = size;
+        if (partner)
+            partner->update();
+    }
+    if (const int shared = partnerPixelSize(); shared > 0)
+        size = qMin(size, shared);
+    const QTextLayout *text = layoutAt(size);
+    drawnPixels = size;
     const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
 
     // QLabel stops laying lines out once they fill its height, and places
@@ -333,14 +388,14 @@ bool TextLabel::event(QEvent *event)
     case QEvent::ParentChange:
         sheetVerdict = -1;
         layout.reset();
-        fittedLayout.reset();
+        resetFit();
         break;
     case QEvent::FontChange:
     case QEvent::LayoutDirectionChange:
     case QEvent::ApplicationFontChange:
     case QEvent::ScreenChangeInternal:
         layout.reset();
-        fittedLayout.reset();
+        resetFit();
         break;
     default:
         break;

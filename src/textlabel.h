@@ -6,6 +6,7 @@
 #define TEXTLABEL_H
 
 #include <QLabel>
+#include <QPointer>
 
 #include <memory>
 
@@ -38,6 +39,10 @@ public:
     // itself (see above) is fitted.
     void setMinimumFitPixelSize(int pixels);
     int minimumFitPixelSize() const { return fitMinimum; }
+    // A label whose text is drawn in the same size as this one's while both
+    // are shown: the smaller of the two that fit, so that the item's two
+    // labels do not differ. Each names the other; null for none.
+    void setFitPartner(TextLabel *label);
     // The pixel size of the last paint that drew the label's own layout.
     int drawnPixelSize() const { return drawnPixels; }
 
@@ -57,9 +62,16 @@ private:
     // The layout of the current text, made if it is missing or stale; null
     // where the text is QLabel's to handle.
     const QTextLayout *shaped() const;
-    // The text laid out anew in a smaller pixel size that fits width, or
-    // the layout of shaped() where none is smaller or needed.
-    const QTextLayout *fitted(qreal width) const;
+    // The largest pixel size, up to the font's own, in which the text fits
+    // width; the font's own where it is not fitted.
+    int fittingPixelSize(qreal width) const;
+    // The size the partner asks for, or 0 where it has none to ask.
+    int partnerPixelSize() const;
+    // The text laid out in pixels: shaped() at the font's own size.
+    const QTextLayout *layoutAt(int pixels) const;
+    QTextLayout *scratchLayout() const;
+    void resetFit() const;
+    qreal textWidth() const;
     QSize textSize() const;
     bool sheetIsStateless() const;
 
@@ -74,9 +86,12 @@ private:
     int paints = 0;
     mutable int sheetVerdict = -1; // -1 unknown, 0 state-dependent, 1 stateless
     int fitMinimum = 0;
+    QPointer<TextLabel> partner;
     mutable std::unique_ptr<QTextLayout> fittedLayout;
-    mutable qreal fittedFor = -1; // the width it was made to fit
+    mutable qreal fittingFor = -1; // the width fittingSize was found for
+    mutable int fittingSize = 0;
     int drawnPixels = 0;
+    int lastFitting = 0; // the size the text itself fitted at the last paint
 };
 
 #endif // TEXTLABEL_H

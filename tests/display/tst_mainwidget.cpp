@@ -266,6 +266,7 @@ private slots:
     void automaticNetworkScale();
     void textFitsAVerticalDock_data();
     void textFitsAVerticalDock();
+    void labelsShareOneSize();
     void chartAcrossANarrowVerticalDock_data();
     void chartAcrossANarrowVerticalDock();
 
@@ -1327,6 +1328,8 @@ void TestMainWidget::textFitsAVerticalDock()
         for (const QString &line : label->text().split(QLatin1Char('\n')))
             QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
     }
+    // One size for both, the smaller that fits.
+    QCOMPARE(labels.at(0)->drawnPixelSize(), labels.at(1)->drawnPixelSize());
     // Every column of ink the text has at that size is there: the same text
     // in a label wide enough for it has no more.
     for (TextLabel *label : labels) {
@@ -1361,6 +1364,42 @@ void TestMainWidget::textFitsAVerticalDock()
         QCOMPARE(label->drawnPixelSize(), smallest);
     // And wide again: the usual size.
     QCOMPARE(placedAndDrawn(widget, across), wide);
+}
+
+void TestMainWidget::labelsShareOneSize()
+{
+    // On screen, where each label repaints only when its own text changes:
+    // the CPU's grows (to a text far longer than a percentage, so that the
+    // size it needs is smaller whatever the font), and the network rates,
+    // unchanged, follow it down to its size.
+    Settings settings = settingsOf(false);
+    QWidget dock;
+    MainWidget widget(settings, Dock::Left, &dock);
+    const auto tick = [&](const QString &cpu) {
+        widget.updateData(sample(cpu, 5, "21%", 21, "  0K", 0, "  0K", 0), Dock::Left, settings);
+        settle();
+    };
+    tick(QStringLiteral(" 5%"));
+    const QSize hint = widget.sizeHint();
+    const QList<TextLabel *> labels = widget.findChildren<TextLabel *>();
+    QCOMPARE(labels.size(), 2);
+    const int width
+        = qMax(labels.at(0)->sizeHint().width(), labels.at(1)->sizeHint().width()) * 9 / 10;
+    dock.resize(width, hint.height());
+    widget.setGeometry(0, 0, width, hint.height());
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    settle();
+    const int before = labels.at(0)->drawnPixelSize();
+    QVERIFY(before > 0);
+    QCOMPARE(labels.at(1)->drawnPixelSize(), before);
+
+    tick(QStringLiteral("100% of 16 cores"));
+    QVERIFY(labels.at(0)->drawnPixelSize() < before);
+    QCOMPARE(labels.at(1)->drawnPixelSize(), labels.at(0)->drawnPixelSize());
+    tick(QStringLiteral(" 7%"));
+    QCOMPARE(labels.at(0)->drawnPixelSize(), before);
+    QCOMPARE(labels.at(1)->drawnPixelSize(), before);
 }
 
 void TestMainWidget::chartAcrossANarrowVerticalDock_data()
