@@ -370,12 +370,12 @@ void Ui_pluginSettingDialog::setupUi(QDialog *pluginSettingDialog)
     batInfoComboBox->setMinimumSize(QSize(80, 0));
     // Which interfaces count holds in both modes too; the row left of the
     // buttons was free.
-    label_35 = place<QLabel>(pluginSettingDialog, "label_35", 20, 517, 71, 22);
+    label_35 = place<QLabel>(pluginSettingDialog, "label_35", 20, 517, 81, 22);
     netInterfaceComboBox
-        = comboBox(pluginSettingDialog, "netInterfaceComboBox", QRect(95, 510, 141, 36), 3);
-    label_36 = place<QLabel>(pluginSettingDialog, "label_36", 246, 517, 71, 22);
+        = comboBox(pluginSettingDialog, "netInterfaceComboBox", QRect(105, 510, 141, 36), 3);
+    label_36 = place<QLabel>(pluginSettingDialog, "label_36", 256, 517, 71, 22);
     netInterfaceLineEdit
-        = place<QLineEdit>(pluginSettingDialog, "netInterfaceLineEdit", 320, 510, 121, 36);
+        = place<QLineEdit>(pluginSettingDialog, "netInterfaceLineEdit", 330, 510, 121, 36);
     netInterfaceLineEdit->setMaxLength(15);
     // The name counts only when one interface is chosen.
     netInterfaceLineEdit->setEnabled(false);

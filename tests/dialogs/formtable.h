@@ -133,11 +133,11 @@ const Widget widgets[] = {
     { "updateIntervalSpinBox", "QSpinBox", "pluginSettingDialog", QRect(490, 30, 191, 38), "ms" },
     { "label_4", "QLabel", "pluginSettingDialog", QRect(190, 40, 91, 22), "气泡电池信息：" },
     { "batInfoComboBox", "QComboBox", "pluginSettingDialog", QRect(290, 30, 80, 36), "关闭|打开" },
-    { "label_35", "QLabel", "pluginSettingDialog", QRect(20, 517, 71, 22), "网络接口：" },
-    { "netInterfaceComboBox", "QComboBox", "pluginSettingDialog", QRect(95, 510, 141, 36),
+    { "label_35", "QLabel", "pluginSettingDialog", QRect(20, 517, 81, 22), "网络接口：" },
+    { "netInterfaceComboBox", "QComboBox", "pluginSettingDialog", QRect(105, 510, 141, 36),
       "全部（除lo）|仅物理接口|指定接口" },
-    { "label_36", "QLabel", "pluginSettingDialog", QRect(246, 517, 71, 22), "接口名称：" },
-    { "netInterfaceLineEdit", "QLineEdit", "pluginSettingDialog", QRect(320, 510, 121, 36), "" },
+    { "label_36", "QLabel", "pluginSettingDialog", QRect(256, 517, 71, 22), "接口名称：" },
+    { "netInterfaceLineEdit", "QLineEdit", "pluginSettingDialog", QRect(330, 510, 121, 36), "" },
 };
 
 struct Spin
