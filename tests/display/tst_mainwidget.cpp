@@ -202,6 +202,15 @@ QImage placedAndDrawn(MainWidget &widget, const QSize &size)
     return image;
 }
 
+// A chart as it draws itself at a device pixel ratio of 1.
+QImage drawnAtRatio1(StreamChart *chart)
+{
+    QImage image(chart->size(), QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    chart->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
+
 // The columns of image holding a pixel other than black.
 QPair<int, int> inkColumns(const QImage &image)
 {
@@ -1220,7 +1229,7 @@ void TestMainWidget::automaticNetworkScale()
     StreamChart *chart = chartAt(widget, 0);
     QVERIFY(chart);
     QCOMPARE(chart->accessibleDescription(), QStringLiteral("full height 2.0K/s"));
-    QImage image = chart->grab().toImage();
+    QImage image = drawnAtRatio1(chart);
     QCOMPARE(image.pixelColor(39, 0), down);
 
     widget.updateData(rates(0, 100 * 1024 * 1024), Dock::Bottom, settings);
@@ -1228,7 +1237,7 @@ void TestMainWidget::automaticNetworkScale()
     QCOMPARE(widget.networkScale(), qint64(100 * 1024 * 1024));
     QCOMPARE(chart->accessibleDescription(), QStringLiteral("full height 100M/s"));
     QCOMPARE(chart->samples().last().primary, 25 * 1024 * 1024);
-    image = chart->grab().toImage();
+    image = drawnAtRatio1(chart);
     // The burst fills the chart, the quarter of it after a quarter, and the
     // first 2 KiB/s is now too small to see.
     QCOMPARE(image.pixelColor(38, 0), down);

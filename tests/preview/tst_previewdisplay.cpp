@@ -48,6 +48,23 @@ bool isDark(const QColor &colour)
     return qGray(colour.rgb()) < 60;
 }
 
+// The arguments for the memory chart alone, 100 px high, on the dark theme,
+// ticking fast through the recording of a busy machine, with more settings.
+QStringList memoryChart(const QStringList &arguments, const QStringList &presets)
+{
+    QStringList all = arguments;
+    all << QStringLiteral("--theme") << QStringLiteral("dark") << QStringLiteral("--replay")
+        << QStringLiteral(FIXTURE_DIR "/../../docs/trace");
+    for (const QString &preset :
+         QStringList { QStringLiteral("chartModeCheckBox=1"), QStringLiteral("cpuChartCheckBox=0"),
+                       QStringLiteral("netChartCheckBox=0"), QStringLiteral("memChartCheckBox=1"),
+                       QStringLiteral("memHeightSpinBox=100"),
+                       QStringLiteral("updateIntervalSpinBox=200") }
+             + presets)
+        all << QStringLiteral("--set") << preset;
+    return all;
+}
+
 } // namespace
 
 void TestPreviewDisplay::initTestCase()
@@ -126,26 +143,13 @@ void TestPreviewDisplay::chartMode()
     // rounded corner. The recorded busy machine uses some 5 % of its memory,
     // which makes columns of a few pixels whatever this machine is doing.
     const QColor used(0, 255, 0), border(255, 0, 255), background(0, 0, 255);
-    const QStringList presets { QStringLiteral("chartModeCheckBox=1"),
-                                QStringLiteral("cpuChartCheckBox=0"),
-                                QStringLiteral("netChartCheckBox=0"),
-                                QStringLiteral("memChartCheckBox=1"),
-                                QStringLiteral("memWidthSpinBox=40"),
-                                QStringLiteral("memHeightSpinBox=100"),
-                                QStringLiteral("memBorderRoundSpinBox=12"),
-                                QStringLiteral("memUsedWidget=") + used.name(),
-                                QStringLiteral("memBorderWidget=") + border.name(),
-                                QStringLiteral("memBackgroundWidget=") + background.name(),
-                                QStringLiteral("updateIntervalSpinBox=200") };
-    QStringList arguments {
-        QStringLiteral("--theme"),  QStringLiteral("dark"),
-        QStringLiteral("--size"),   QStringLiteral("256"),
-        QStringLiteral("--ticks"),  QStringLiteral("20"),
-        QStringLiteral("--replay"), QStringLiteral(FIXTURE_DIR "/../../docs/trace")
-    };
-    for (const QString &preset : presets)
-        arguments << QStringLiteral("--set") << preset;
-    const PreviewRun run = shoot(arguments);
+    const PreviewRun run = shoot(memoryChart(
+        { QStringLiteral("--size"), QStringLiteral("256"), QStringLiteral("--ticks"),
+          QStringLiteral("20") },
+        { QStringLiteral("memWidthSpinBox=40"), QStringLiteral("memBorderRoundSpinBox=12"),
+          QStringLiteral("memUsedWidget=") + used.name(),
+          QStringLiteral("memBorderWidget=") + border.name(),
+          QStringLiteral("memBackgroundWidget=") + background.name() }));
     QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
     const QImage image = run.image();
     const QRect chart = run.rects.value(QStringLiteral("item nimbet"));
@@ -283,24 +287,11 @@ void TestPreviewDisplay::chartWiderThanAVerticalStrip()
     // A memory chart of 60 columns at the left edge of a strip 40 wide: the
     // newest samples, on its right, are the ones that stay in sight.
     const QColor used(0, 255, 0), background(0, 0, 255);
-    const QStringList presets { QStringLiteral("chartModeCheckBox=1"),
-                                QStringLiteral("cpuChartCheckBox=0"),
-                                QStringLiteral("netChartCheckBox=0"),
-                                QStringLiteral("memWidthSpinBox=60"),
-                                QStringLiteral("memHeightSpinBox=100"),
-                                QStringLiteral("memUsedWidget=") + used.name(),
-                                QStringLiteral("memBackgroundWidget=") + background.name(),
-                                QStringLiteral("updateIntervalSpinBox=200") };
-    QStringList arguments {
-        QStringLiteral("--theme"),    QStringLiteral("dark"),
-        QStringLiteral("--position"), QStringLiteral("left"),
-        QStringLiteral("--size"),     QStringLiteral("40"),
-        QStringLiteral("--ticks"),    QStringLiteral("10"),
-        QStringLiteral("--replay"),   QStringLiteral(FIXTURE_DIR "/../../docs/trace")
-    };
-    for (const QString &preset : presets)
-        arguments << QStringLiteral("--set") << preset;
-    const PreviewRun run = shoot(arguments);
+    const PreviewRun run = shoot(memoryChart(
+        { QStringLiteral("--position"), QStringLiteral("left"), QStringLiteral("--size"),
+          QStringLiteral("40"), QStringLiteral("--ticks"), QStringLiteral("10") },
+        { QStringLiteral("memWidthSpinBox=60"), QStringLiteral("memUsedWidget=") + used.name(),
+          QStringLiteral("memBackgroundWidget=") + background.name() }));
     QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
     const QImage image = run.image();
     const QRect strip = run.rects.value(QStringLiteral("strip"));

@@ -205,6 +205,10 @@ private slots:
 private:
     void start(const QVariant &interval = 1000, int batInfo = 0);
     QString tick();
+    // The first tick, with the probes on, with the stand-ins' environment
+    // set as given ("NAME=value", or "PATH" for a shell that finds grep but
+    // neither tool), on the readings of statA, memA and netA.
+    QString probeTickWith(const QByteArrayList &environment);
     bool probesSettle();
     bool lay(const QByteArray &stat, const QByteArray &meminfo, const QByteArray &netDev);
     QStringList tooltip();
@@ -276,6 +280,29 @@ QString TestSampler::tick()
     if (!probesSettle())
         return QStringLiteral("the probes never delivered their readings");
     return capture.text();
+}
+
+QString TestSampler::probeTickWith(const QByteArrayList &environment)
+{
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir bareBin;
+    for (const QByteArray &setting : environment) {
+        if (setting == "PATH") {
+            if (!QFile::link(QStandardPaths::findExecutable(QStringLiteral("grep")),
+                             bareBin.filePath(QStringLiteral("grep"))))
+                return QStringLiteral("no grep to link");
+            qputenv("PATH", QFile::encodeName(bareBin.path()));
+        } else {
+            const int equals = setting.indexOf('=');
+            qputenv(setting.left(equals).constData(), setting.mid(equals + 1));
+        }
+    }
+    if (!lay(statA, memA, netA))
+        return QStringLiteral("the kernel files could not be laid out");
+    start(1000, 1);
+    const QString printed = tick();
+    qputenv("PATH", path);
+    return printed;
 }
 
 bool TestSampler::probesSettle()
@@ -999,23 +1026,7 @@ void TestSampler::probeOutputs()
     QFETCH(QString, temperatureText);
     QFETCH(QString, batteryLine);
 
-    const QByteArray path = qgetenv("PATH");
-    QTemporaryDir bareBin;
-    for (const QByteArray &setting : environment) {
-        if (setting == "PATH") {
-            // A shell that finds grep but neither tool.
-            QVERIFY(QFile::link(QStandardPaths::findExecutable(QStringLiteral("grep")),
-                                bareBin.filePath(QStringLiteral("grep"))));
-            qputenv("PATH", QFile::encodeName(bareBin.path()));
-        } else {
-            const int equals = setting.indexOf('=');
-            qputenv(setting.left(equals).constData(), setting.mid(equals + 1));
-        }
-    }
-    QVERIFY(lay(statA, memA, netA));
-    start(1000, 1);
-    const QString printed = tick();
-    qputenv("PATH", path);
+    const QString printed = probeTickWith(environment);
 
     if (!environment.contains("PATH")) {
         QCOMPARE(printed, QString());
@@ -1195,22 +1206,7 @@ void TestSampler::temperatureFromKernelFiles()
             QVERIFY(sys->write(edit.left(equals), edit.mid(equals + 1).toUtf8()));
         }
     }
-    const QByteArray path = qgetenv("PATH");
-    QTemporaryDir bareBin;
-    for (const QByteArray &setting : environment) {
-        if (setting == "PATH") {
-            QVERIFY(QFile::link(QStandardPaths::findExecutable(QStringLiteral("grep")),
-                                bareBin.filePath(QStringLiteral("grep"))));
-            qputenv("PATH", QFile::encodeName(bareBin.path()));
-        } else {
-            const int equals = setting.indexOf('=');
-            qputenv(setting.left(equals).constData(), setting.mid(equals + 1));
-        }
-    }
-    QVERIFY(lay(statA, memA, netA));
-    start(1000, 1);
-    const QString printed = tick();
-    qputenv("PATH", path);
+    const QString printed = probeTickWith(environment);
     if (!environment.contains("PATH"))
         QCOMPARE(printed, QString());
 
