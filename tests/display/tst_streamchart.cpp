@@ -818,13 +818,13 @@ void TestStreamChart::autoScaleLeavesHiddenSamplesOut()
     StreamChart chart;
     configure(chart, 4, 100);
     chart.autoScale = true;
-    for (int value : { 80000, 2000, 4000, 8000 })
+    for (int value : { 1000, 80000, 4000, 8000 })
         feed(chart, value);
     QCOMPARE(chart.ceiling(), qint64(80000));
     chart.chartWidth = 2;
     feed(chart, 16000);
     QCOMPARE(chart.samples().size(), 4);
-    QCOMPARE(chart.samples().first().primary, 2000);
+    QCOMPARE(chart.samples().first().primary, 80000);
     QCOMPARE(chart.ceiling(), qint64(16000));
     QCOMPARE(primaryHeights(render(chart)), (QVector<int> { 50, 100 }));
 

@@ -41,6 +41,8 @@ private slots:
     void hintsAsQLabel();
     void fitsTheWidthGiven_data();
     void fitsTheWidthGiven();
+    void fittedSizeIsTheLargestThatFits_data();
+    void fittedSizeIsTheLargestThatFits();
 };
 
 void TestTextLabel::hintsAsQLabel_data()
@@ -235,6 +237,56 @@ void TestTextLabel::fitsTheWidthGiven()
             widest = qMax(widest, QFontMetricsF(larger).horizontalAdvance(line));
         QVERIFY(widest > given.width());
     }
+}
+
+void TestTextLabel::fittedSizeIsTheLargestThatFits_data()
+{
+    // Spacing between letters, in pixels: it does not shrink with the size.
+    QTest::addColumn<int>("spacing");
+    QTest::newRow("as the font has it") << 0;
+    QTest::newRow("letters spaced out") << 2;
+    QTest::newRow("letters drawn together") << -1;
+}
+
+void TestTextLabel::fittedSizeIsTheLargestThatFits()
+{
+    // Text widths do not shrink quite in proportion to the size (glyph
+    // advances are whole pixels at small sizes, letter spacing does not
+    // shrink at all), so the proportion gives a size too large or too small:
+    // across many widths, the size drawn is one at which the text fits, and
+    // one size larger it would not have.
+    QFETCH(int, spacing);
+    const QString text = QStringLiteral("CPU: 5%\nMEM:21%");
+    QFont font(QStringLiteral("Noto Mono"));
+    font.setPixelSize(14);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    const auto widthAt = [&](int pixels) {
+        TextLabel reference;
+        QFont sized = font;
+        sized.setPixelSize(pixels);
+        reference.setFont(sized);
+        reference.setText(text);
+        return reference.sizeHint().width();
+    };
+    TextLabel label;
+    label.setFont(font);
+    label.setAlignment(Qt::AlignCenter);
+    label.setText(text);
+    label.setMinimumFitPixelSize(5);
+    const QSize hint = label.sizeHint();
+    int fitted = 0;
+    for (int width = widthAt(5); width < hint.width(); ++width) {
+        drawn(label, QSize(width, hint.height()));
+        const int size = label.drawnPixelSize();
+        QVERIFY2(widthAt(size) <= width,
+                 qPrintable(QStringLiteral("%1 px at %2").arg(size).arg(width)));
+        QVERIFY2(
+            size == 13 || widthAt(size + 1) > width,
+            qPrintable(
+                QStringLiteral("%1 px at %2, %3 fits too").arg(size).arg(width).arg(size + 1)));
+        fitted += size < 14 ? 1 : 0;
+    }
+    QVERIFY(fitted > 10);
 }
 
 QTEST_MAIN(TestTextLabel)
