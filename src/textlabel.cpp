@@ -336,16 +336,19 @@ void TextLabel::paintEvent(QPaintEvent *event)
         drawFrame(&painter);
     const int m = margin();
     const QRectF r(contentsRect().adjusted(m, m, -m, -m));
-    int size = fittingPixelSize(r.width());
-    // The partner draws in the size its own text asks for as well, once it
-    // knows this one's has changed.
-    if (size != lastFitting) {
-        lastFitting = size;
-        if (partner)
-            partner->update();
+    int size = font().pixelSize();
+    if (fitMinimum > 0) {
+        size = fittingPixelSize(r.width());
+        // The partner draws in the size its own text asks for as well, once
+        // it knows this one's has changed.
+        if (size != lastFitting) {
+            lastFitting = size;
+            if (partner)
+                partner->update();
+        }
+        if (const int shared = partnerPixelSize(); shared > 0)
+            size = qMin(size, shared);
     }
-    if (const int shared = partnerPixelSize(); shared > 0)
-        size = qMin(size, shared);
     const QTextLayout *text = layoutAt(size);
     drawnPixels = size;
     const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
