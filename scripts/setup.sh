@@ -26,10 +26,14 @@ dock_sources=${NIMBET_DOCK_SOURCE_DIR:-$root/../shared/dock}
 
 case $qt_major in
 5)
-    qt_packages=(qtbase5-dev qtbase5-dev-tools qtbase5-private-dev libdtkcore-dev libdtkgui-dev)
+    # lupdate and lrelease, which build the translations, come with each Qt's
+    # tools.
+    qt_packages=(qtbase5-dev qtbase5-dev-tools qtbase5-private-dev qttools5-dev qttools5-dev-tools
+        libdtkcore-dev libdtkgui-dev)
     ;;
 6)
-    qt_packages=(qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev ninja-build)
+    qt_packages=(qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-tools-dev qt6-l10n-tools
+        libgl-dev ninja-build)
     ;;
 *)
     echo "NIMBET_QT_MAJOR must be 5 or 6, not $qt_major" >&2
@@ -51,7 +55,6 @@ packages=(
     libqt5x11extras5-dev libqt5svg5-dev libdbusmenu-qt5-dev
     libxcb-image0-dev libxcb-composite0-dev libxcb-ewmh-dev libxcb-icccm4-dev
     libxcb-damage0-dev libxtst-dev libxcursor-dev
-    qttools5-dev qttools5-dev-tools
     # ... and running it: the stand-in services, screenshots and input, the
     # deepin theme, fonts for its Chinese texts, and the accessibility bus.
     python3 python3-dbus python3-gi x11-utils xdotool imagemagick

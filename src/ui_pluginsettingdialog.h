@@ -5,6 +5,8 @@
 #ifndef UI_PLUGINSETTINGDIALOG_H
 #define UI_PLUGINSETTINGDIALOG_H
 
+#include <QCoreApplication>
+
 class QCheckBox;
 class QComboBox;
 class QDialog;
@@ -22,6 +24,10 @@ class QWidget;
 // pointers are in creation order; the widgets belong to the dialog.
 class Ui_pluginSettingDialog
 {
+    // The texts are the dialog's, looked up (and found by lupdate) under its
+    // class name.
+    Q_DECLARE_TR_FUNCTIONS(pluginSettingDialog)
+
 public:
     QDialogButtonBox *buttonBox;
     QTabWidget *tabWidget;
@@ -107,6 +113,8 @@ public:
     QLabel *label_7;
     QLabel *label_8;
     QSpinBox *netHeightSpinBox;
+    QLabel *label_34;
+    QComboBox *netScaleComboBox;
 
     QGroupBox *groupBox_4;
     QCheckBox *netChartCheckBox;
@@ -120,6 +128,10 @@ public:
     QSpinBox *updateIntervalSpinBox;
     QLabel *label_4;
     QComboBox *batInfoComboBox;
+    QLabel *label_35;
+    QComboBox *netInterfaceComboBox;
+    QLabel *label_36;
+    QLineEdit *netInterfaceLineEdit;
 
     void setupUi(QDialog *pluginSettingDialog);
     void retranslateUi(QDialog *pluginSettingDialog);

@@ -43,7 +43,7 @@ ACCESSIBILITY_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 # What Nimbet shows, in every host.
 SETTINGS_TITLE = "系统监控插件设置"
-SETTING_COUNT = 36
+SETTING_COUNT = 39
 MENU_TEXTS = ["刷新", "打开系统监视器", "设置", "关于"]
 # The tooltip's lines, in order (src/nimbetplugin.cpp): what each is made of.
 TOOLTIP_LINES = [r"CPU: +\d+%", r"MEM: .*=\s*\d+%", r"SWAP: .*=\s*\d+%", r"UP: .*/s",
@@ -584,6 +584,22 @@ class Image:
     def __init__(self, width, height, data):
         self.width, self.height, self.data = width, height, data
 
+    def pixel(self, x, y):
+        offset = (y * self.width + x) * 3
+        return tuple(self.data[offset:offset + 3])
+
+    def rows_with_ink(self, margin):
+        """The rows, inside a margin, holding a pixel other than the most
+        common colour (the background)."""
+        counts = {}
+        for y in range(self.height):
+            for x in range(self.width):
+                counts[self.pixel(x, y)] = counts.get(self.pixel(x, y), 0) + 1
+        background = max(counts, key=counts.get)
+        return [y for y in range(margin, self.height - margin)
+                if any(self.pixel(x, y) != background
+                       for x in range(margin, self.width - margin))]
+
     def columns_differing(self, other):
         """The x of every column in which the two images differ."""
         stride = self.width * 3
@@ -611,6 +627,17 @@ def report_failure(failure, host, log_path, run_dir):
             print(f"The end of {log_path}:", flush=True)
         print("\n".join(lines[report[0]:report[0] + 40] if report else lines[-30:]), flush=True)
     print(f"Logs and screenshots: {run_dir}", flush=True)
+
+
+def bands(rows):
+    """Runs of consecutive numbers, as (first, last) pairs."""
+    runs = []
+    for row in rows:
+        if runs and row == runs[-1][1] + 1:
+            runs[-1][1] = row
+        else:
+            runs.append([row, row])
+    return [tuple(run) for run in runs]
 
 
 def read_dock_key(env):

@@ -19,7 +19,7 @@ would see, reading texts as a screen reader does: the loader takes the module
 and asks for its flags without failing, the item shows and follows a short
 CPU load, its tooltip tells its lines on hover, its menu holds the four
 entries (and the loader's own "Remove from dock"), 设置 opens the settings
-dialog, OK writes all 36 values into the dock's GSettings key, a restarted
+dialog, OK writes all its values into the dock's GSettings key, a restarted
 loader shows what the key holds (chart mode), and the loader ends cleanly on
 SIGTERM, as the dock ends it.
 
