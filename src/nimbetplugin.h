@@ -51,6 +51,10 @@ class NimbetPlugin : public QObject, public PluginsItemInterface
     // tree.
     Q_PROPERTY(QString sysRoot READ sysRoot WRITE setSysRoot)
 
+    // How a plug-in loader host places the item (Dock::PluginFlag): on the
+    // dock, as deepin's own status items are.
+    Q_PROPERTY(int pluginFlags READ pluginFlags CONSTANT)
+
 public:
     explicit NimbetPlugin(QObject *parent = nullptr);
     ~NimbetPlugin() override;
@@ -81,6 +85,11 @@ public:
     // stored value bounded to what the settings dialog offers, so that a
     // hand-edited store cannot make the dock's GUI thread spin.
     static int boundedInterval(const QVariant &stored);
+
+    static constexpr int pluginFlags()
+    {
+        return Dock::InTrayArea | Dock::Draggable | Dock::AcceptsDrops | Dock::Removable;
+    }
 
     QString procRoot() const { return m_procRoot; }
     void setProcRoot(const QString &root) { m_procRoot = root; }

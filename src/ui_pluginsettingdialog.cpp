@@ -5,11 +5,13 @@
 #include "ui_pluginsettingdialog.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,10 +198,53 @@ QWidget *preview(QWidget *parent, const char *name, int x, int y, int width, int
     return widget;
 }
 
+// A combo box's popup is a window of its own: a frame holding the list, its
+// viewport and the arrows that scroll a long list, each a widget Qt asks
+// about when the popup first opens and on each walk of a screen reader. They
+// are the box's choices, so they carry the box's name. Qt asks about the list
+// as soon as it has its model, inside the call that makes it: it is named
+// when it joins the frame, before it gets the model.
+class PopupListNamer : public QObject
+{
+public:
+    explicit PopupListNamer(QComboBox *box)
+        : box(box)
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ParentChange && watched->parent()
+            && watched->parent()->parent() == box) {
+            if (auto *list = qobject_cast<QAbstractItemView *>(watched))
+                list->setAccessibleName(box->accessibleName());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox *const box;
+};
+
+void namePopup(QComboBox *box)
+{
+    // The list has no parent before it joins the frame, so only the
+    // application sees its events; for this one call only.
+    PopupListNamer namer(box);
+    QCoreApplication::instance()->installEventFilter(&namer);
+    QAbstractItemView *list = box->view();
+    QCoreApplication::instance()->removeEventFilter(&namer);
+    QWidget *frame = list->parentWidget();
+    QList<QWidget *> parts = frame->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *part : parts << frame << list->viewport())
+        part->setAccessibleName(box->accessibleName());
+}
+
 QComboBox *comboBox(QWidget *parent, const char *name, const QRect &geometry, int items)
 {
     QComboBox *box = place<QComboBox>(parent, name, geometry.x(), geometry.y(), geometry.width(),
                                       geometry.height());
+    namePopup(box);
     for (int i = 0; i < items; ++i)
         box->addItem(QString());
     return box;

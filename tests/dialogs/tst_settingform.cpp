@@ -11,6 +11,7 @@
 #include "pluginsettingdialog.h"
 #include "ui_pluginsettingdialog.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -205,6 +206,8 @@ private slots:
     void namesTellSiblingsApart();
     void namedBeforeAsked_data();
     void namedBeforeAsked();
+    void popupsNamedBeforeAsked_data();
+    void popupsNamedBeforeAsked();
     void textsGoThroughTranslation();
     void renders_data();
     void renders();
@@ -590,6 +593,23 @@ void TestSettingForm::namesTellSiblingsApart()
 
 namespace {
 
+Settings defaultSettings()
+{
+    Settings defaults;
+    for (const NimbetPlugin::SettingItem &item : NimbetPlugin::settingItems)
+        defaults.insert(item.key, item.defaultValue);
+    return defaults;
+}
+
+// The dialog shown on one page: the outer tab and, in chart mode, the chart's.
+bool showOnPage(QDialog &dialog, int outerPage, int innerPage)
+{
+    dialog.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(outerPage);
+    dialog.findChild<QTabWidget *>(QStringLiteral("tabWidget_2"))->setCurrentIndex(innerPage);
+    dialog.show();
+    return QTest::qWaitForWindowExposed(&dialog);
+}
+
 // Each page of the dialog: the outer tab and, in chart mode, the chart's tab.
 void addPageRows()
 {
@@ -617,14 +637,9 @@ void TestSettingForm::namedBeforeAsked()
     // text or showing: watched from before the dialog is made, with every
     // setting in it, on each page.
     NamelessProbe probe;
-    Settings defaults;
-    for (const NimbetPlugin::SettingItem &item : NimbetPlugin::settingItems)
-        defaults.insert(item.key, item.defaultValue);
+    Settings defaults = defaultSettings();
     pluginSettingDialog real(&defaults, nullptr);
-    real.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(outerPage);
-    real.findChild<QTabWidget *>(QStringLiteral("tabWidget_2"))->setCurrentIndex(innerPage);
-    real.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&real));
+    QVERIFY(showOnPage(real, outerPage, innerPage));
 
     QList<QWidget *> ours = formCensus(&real) << innerParts(&real) << &real;
     QCOMPARE(probe.askedWithoutName(ours), QStringList());
@@ -637,6 +652,41 @@ void TestSettingForm::namedBeforeAsked()
         }
     }
     QVERIFY(asked >= 20);
+}
+
+void TestSettingForm::popupsNamedBeforeAsked_data()
+{
+    // All three on the text mode's page, the first one shown.
+    QTest::addColumn<QString>("box");
+    QTest::newRow("display content") << QStringLiteral("displayContentComboBox");
+    QTest::newRow("font colour") << QStringLiteral("fontColorComboBox");
+    QTest::newRow("battery in the tooltip") << QStringLiteral("batInfoComboBox");
+}
+
+void TestSettingForm::popupsNamedBeforeAsked()
+{
+    QFETCH(QString, box);
+    // A combo box's popup is a window of its own, its list and the frame
+    // around it widgets of their own, which Qt asks about when the popup
+    // first opens, and again on each walk of a screen reader.
+    NamelessProbe probe;
+    Settings defaults = defaultSettings();
+    pluginSettingDialog real(&defaults, nullptr);
+    QVERIFY(showOnPage(real, 0, 0));
+    auto *combo = real.findChild<QComboBox *>(box);
+    QVERIFY(combo && combo->isVisible());
+    combo->showPopup();
+    QWidget *popup = combo->view()->window();
+    QVERIFY(popup != &real);
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+
+    const QList<QWidget *> parts = popup->findChildren<QWidget *>() << popup;
+    const QStringList nameless = probe.askedWithoutName(parts);
+    QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral(", "))));
+    QVERIFY(probe.asked(combo->view()));
+    QVERIFY(probe.asked(popup));
+    QCOMPARE(combo->view()->accessibleName(), combo->accessibleName());
+    combo->hidePopup();
 }
 
 void TestSettingForm::textsGoThroughTranslation()

@@ -35,6 +35,8 @@ private slots:
     void metadata_data();
     void metadata();
     void castByInterfaceId();
+    void loaderFlags_data();
+    void loaderFlags();
     void oneGuardedInstance();
     void answersBeforeInit();
     void initOnFreshStore();
@@ -157,6 +159,44 @@ void TestDockLoad::castByInterfaceId()
     QCOMPARE(host->instance()->metaObject()->className(), "NimbetPlugin");
     QCOMPARE(host->instance()->qt_metacast("PluginsItemInterface"), static_cast<void *>(plugin));
     QVERIFY(host->instance()->qt_metacast("com.deepin.dock.SomethingElse") == nullptr);
+}
+
+// The plug-in loaders of deepin 23 and 25 read an old-interface plug-in's
+// placement from its "pluginFlags" property, each its own way: 1.0.x from the
+// object QPluginLoader made, 2.x from the interface cast back to a QObject.
+// Without it 2.x shows nothing at all. The bits, as the loaders' sources use
+// them: 0x02 the quick panel; 0x04 a second, fixed item; 0x08 and 0x10 an
+// item on the dock; 0x200 draggable; 0x800 the loader's own "Remove from
+// dock" entry.
+void TestDockLoad::loaderFlags_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("this build's module") << QStringLiteral(NIMBET_PLUGIN_PATH);
+#ifdef NIMBET_DDE_DOCK6_PLUGIN_PATH
+    QTest::newRow("deepin 23 module") << QStringLiteral(NIMBET_DDE_DOCK6_PLUGIN_PATH);
+#endif
+}
+
+void TestDockLoad::loaderFlags()
+{
+    QFETCH(QString, path);
+    PluginsItemInterface *plugin = host->load(path);
+    QVERIFY2(plugin, qPrintable(host->loader().errorString()));
+    bool ok = false;
+    const int flags = host->loader().instance()->property("pluginFlags").toInt(&ok);
+    QVERIFY(ok);
+    auto *object = dynamic_cast<QObject *>(plugin);
+    QVERIFY(object);
+    QCOMPARE(object->property("pluginFlags").toInt(&ok), flags);
+    QVERIFY(ok);
+    // One item, on the dock itself: not in the quick panel, and no second one.
+    QCOMPARE(flags & 0x3f, 0x10);
+    QVERIFY(flags & 0x200);
+    QVERIFY(flags & 0x800);
+    // Read before init, as the loaders do; the plug-in cannot change it later.
+    const QMetaProperty property
+        = object->metaObject()->property(object->metaObject()->indexOfProperty("pluginFlags"));
+    QVERIFY(property.isConstant() && !property.isWritable());
 }
 
 void TestDockLoad::oneGuardedInstance()
