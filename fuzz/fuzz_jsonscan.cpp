@@ -3,8 +3,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Arbitrary bytes against Qt's own JSON parser, which the dock and the other
-// plug-ins read the shared settings document with. The scanner takes the text
-// exactly when QJsonDocument::fromJson reads it as an object, and then:
+// plug-ins read the shared settings document with: Qt 5's or Qt 6's, whichever
+// the target is built with (scripts/fuzz.sh builds both). The scanner takes the
+// text exactly when QJsonDocument::fromJson reads it as an object, and then:
 // - the members it keeps are Qt's names in Qt's order (for names that sort
 //   alike as UTF-8 and UTF-16 and do not repeat, also their plain sort), and
 //   the member read for each name holds the value Qt finds for it, read
@@ -13,7 +14,7 @@
 //   replacing them again changes nothing;
 // - a member written in or taken out is what Qt then reads, and where no name
 //   repeats, every other name still reads as before.
-// Qt's parser never frees what it drops of repeated names holding objects or
+// Qt 5's parser never frees what it drops of repeated names holding objects or
 // arrays, so its reading of the text as given is left out of the leak check,
 // but its reading of the copy must leak nothing: that is the copy the store
 // reads Nimbet's own member through.
