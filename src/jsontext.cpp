@@ -548,6 +548,8 @@ QByteArray withoutDroppedValues(const QByteArray &value)
                 dropped.emplace_back(members.at(i).valueBegin, members.at(i).valueEnd);
         }
     };
+    // Qt skips a byte order mark in front of a whole document.
+    scanner.skipByteOrderMark();
     if (!scanner.value(0) || dropped.empty())
         return value;
     std::sort(dropped.begin(), dropped.end());

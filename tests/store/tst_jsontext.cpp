@@ -550,6 +550,8 @@ void TestJsonText::withoutDroppedValues_data()
     const QByteArray surrogate("{\"\\ud800\":[1],\"\xEF\xBF\xBD\":2}");
     QTest::newRow("a lone surrogate and U+FFFD")
         << surrogate << qt5or6(QByteArray("{\"\\ud800\":0,\"\xEF\xBF\xBD\":2}"), surrogate);
+    row("document after a byte order mark",
+        { "\xEF\xBB\xBF {\"\":{\"\":4},\"\":6}", "\xEF\xBB\xBF {\"\":0,\"\":6}" });
     row("not what Qt reads", same(R"({"a":[1],"a":)"));
     row("scalar", same("12"));
 }
