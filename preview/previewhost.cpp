@@ -10,6 +10,7 @@
 #include "menudescription.h"
 #include "pluginsiteminterface.h"
 #include "previewoptions.h"
+#include "qtcompat.h"
 #include "tooltippopup.h"
 
 #include <DPlatformTheme>
@@ -55,6 +56,8 @@ PreviewHost::PreviewHost(const QString &storeFile, const QString &earlierStoreFi
     , popup(std::make_unique<TooltipPopup>())
     , startPalette(QApplication::palette())
 {
+    // The theme chosen here is kept in this host's store, and only there.
+    QtCompat::keepPaletteTypeUnsaved();
     hoverTimer.setSingleShot(true);
     hoverTimer.setInterval(hoverDelayMs);
     connect(&hoverTimer, &QTimer::timeout, this, [this] { showTooltip(hoverKey); });
@@ -366,13 +369,14 @@ std::unique_ptr<QMenu> PreviewHost::createHostMenu()
         menu->addSeparator();
     }
 
-    QMenu *positions = menu->addMenu(QStringLiteral("Position"));
+    QMenu *positions = menu->addMenu(tr("Position"));
     auto *positionGroup = new QActionGroup(positions);
     const Dock::Position edges[] = { Dock::Top, Dock::Right, Dock::Bottom, Dock::Left };
-    const char *const labels[] = { "Top", "Right", "Bottom", "Left" };
+    const char *const labels[]
+        = { QT_TR_NOOP("Top"), QT_TR_NOOP("Right"), QT_TR_NOOP("Bottom"), QT_TR_NOOP("Left") };
     for (int index = 0; index < 4; ++index) {
         const Dock::Position edge = edges[index];
-        QAction *action = positions->addAction(QString::fromLatin1(labels[index]));
+        QAction *action = positions->addAction(tr(labels[index]));
         action->setObjectName(QStringLiteral("position-") + PreviewOptions::positionName(edge));
         action->setCheckable(true);
         action->setChecked(edge == dockPosition);
@@ -380,25 +384,26 @@ std::unique_ptr<QMenu> PreviewHost::createHostMenu()
         connect(action, &QAction::triggered, this, [this, edge] { setPosition(edge); });
     }
 
-    QAction *enabled = menu->addAction(QStringLiteral("Plug-in enabled"));
+    QAction *enabled = menu->addAction(tr("Plug-in enabled"));
     enabled->setObjectName(QStringLiteral("plugin-enabled"));
     enabled->setCheckable(true);
     enabled->setChecked(pluginItem && !pluginItem->pluginIsDisable());
     enabled->setEnabled(pluginItem && pluginItem->pluginIsAllowDisable());
     connect(enabled, &QAction::triggered, this, &PreviewHost::switchPluginState);
 
-    QMenu *themes = menu->addMenu(QStringLiteral("Theme"));
+    QMenu *themes = menu->addMenu(tr("Theme"));
     auto *themeGroup = new QActionGroup(themes);
     const DGuiApplicationHelper::ColorType types[]
         = { DGuiApplicationHelper::UnknownType, DGuiApplicationHelper::LightType,
             DGuiApplicationHelper::DarkType };
     const char *const themeNames[] = { "system", "light", "dark" };
-    const char *const themeLabels[] = { "Follow the system", "Light", "Dark" };
+    const char *const themeLabels[]
+        = { QT_TR_NOOP("Follow the system"), QT_TR_NOOP("Light"), QT_TR_NOOP("Dark") };
     const DGuiApplicationHelper::ColorType current
         = DGuiApplicationHelper::instance()->paletteType();
     for (int index = 0; index < 3; ++index) {
         const DGuiApplicationHelper::ColorType type = types[index];
-        QAction *action = themes->addAction(QString::fromLatin1(themeLabels[index]));
+        QAction *action = themes->addAction(tr(themeLabels[index]));
         action->setObjectName(QStringLiteral("theme-") + QLatin1String(themeNames[index]));
         action->setCheckable(true);
         action->setChecked(type == current);
@@ -407,7 +412,7 @@ std::unique_ptr<QMenu> PreviewHost::createHostMenu()
     }
 
     menu->addSeparator();
-    QAction *quit = menu->addAction(QStringLiteral("Quit"));
+    QAction *quit = menu->addAction(tr("Quit"));
     quit->setObjectName(QStringLiteral("quit"));
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     return menu;

@@ -4,7 +4,7 @@
 
 #include "jsontext.h"
 
-#include "qtcompat.h"
+#include "qtcompatjson.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

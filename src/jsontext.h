@@ -22,7 +22,7 @@
 // as ".5" or "1."), and where Qt is stricter so is the scanner (no number
 // beyond a double, at most 1024 levels of nesting). It never recurses, so no
 // text can exhaust the stack. It reads names as the Qt it is built with does:
-// Qt 5 and Qt 6 tell some names apart differently (qtcompat.h).
+// Qt 5 and Qt 6 tell some names apart differently (qtcompatjson.h).
 namespace JsonText {
 
 struct Member

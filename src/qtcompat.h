@@ -5,9 +5,12 @@
 #ifndef QTCOMPAT_H
 #define QTCOMPAT_H
 
-// The one place where the Qt 5 build (deepin 20 and 23) and the Qt 6 build
-// (deepin 25) differ, in what they name and in how Qt reads JSON; everything
-// else is the same source.
+// The one place where the Qt 5 / DTK 5 build (deepin 20 and 23) and the
+// Qt 6 / DTK 6 build (deepin 25) differ; everything else is the same source,
+// but for how Qt reads JSON, kept in qtcompatjson.h for the JSON scanner,
+// which needs Qt Core alone.
+#include <DGuiApplicationHelper>
+
 #include <QtGlobal>
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
@@ -24,38 +27,17 @@ using EnterEvent = QEnterEvent;
 using EnterEvent = QEvent;
 #endif
 
-// Where QJsonDocument::fromJson of Qt 5 and of Qt 6 read the same text
-// differently. The dock and the other plug-ins read the shared settings with
-// the Qt the module is built for, so the JSON scanner follows these.
-namespace Json {
-
+// DTK 6 keeps the palette type a program sets in a settings store of its own
+// and sets it again at the program's next start; DTK 5 keeps nothing. A host
+// that keeps its theme choice itself (the preview, the tests) turns that off
+// before it first asks DTK for a theme.
+inline void keepPaletteTypeUnsaved()
+{
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-// A backslash before a byte above 0x7F stands for that byte as a character,
-// U+0080 to U+00FF.
-constexpr uint escapedByte(char c)
-{
-    return uchar(c);
-}
-// Qt 6 tells names apart by the characters they hold, however they are
-// spelled: two names are one exactly when they are the same.
-constexpr bool namesCutAtNul = false;
-constexpr bool loneSurrogateAsReplacement = false;
-#else
-// A backslash before a byte above 0x7F stands for that byte made an unsigned
-// int as a char, which sign-extends it where char is signed: a code beyond
-// U+10FFFF, which Qt keeps as two surrogates.
-constexpr uint escapedByte(char c)
-{
-    return uint(c);
-}
-// Qt 5 compares two names spelled without an escape only up to a NUL in both
-// (taking them for one when they are as long), and a lone surrogate in a name
-// spelled with an escape, against one spelled without, as U+FFFD.
-constexpr bool namesCutAtNul = true;
-constexpr bool loneSurrogateAsReplacement = true;
+    Dtk::Gui::DGuiApplicationHelper::setAttribute(
+        Dtk::Gui::DGuiApplicationHelper::DontSaveApplicationTheme, true);
 #endif
-
-} // namespace Json
+}
 
 } // namespace QtCompat
 

@@ -5,6 +5,8 @@
 #ifndef THEMESWITCH_H
 #define THEMESWITCH_H
 
+#include "qtcompat.h"
+
 #include <DGuiApplicationHelper>
 
 #include <QSignalSpy>
@@ -16,6 +18,8 @@
 inline bool switchTheme(Dtk::Gui::DGuiApplicationHelper::ColorType type)
 {
     using Dtk::Gui::DGuiApplicationHelper;
+    // A test's theme is its own, not one to keep for the next run.
+    QtCompat::keepPaletteTypeUnsaved();
     DGuiApplicationHelper *helper = DGuiApplicationHelper::instance();
     const bool changes = helper->themeType() != type;
     QSignalSpy told(helper, &DGuiApplicationHelper::themeTypeChanged);

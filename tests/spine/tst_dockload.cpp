@@ -125,14 +125,16 @@ void TestDockLoad::metadata_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QJsonObject>("expected");
-    QTest::newRow("deepin 20 dock (dde-dock 5.5)")
+    QTest::newRow("this build's module (Qt 5: deepin 20; Qt 6: deepin 25)")
         << QStringLiteral(NIMBET_PLUGIN_PATH)
         << QJsonObject { { QStringLiteral("api"), QStringLiteral("1.2.3") },
                          { QStringLiteral("depends-daemon-dbus-service"),
                            QStringLiteral("com.deepin.daemon.Network") } };
+#ifdef NIMBET_DDE_DOCK6_PLUGIN_PATH
     QTest::newRow("deepin 23 dock (dde-dock 6.0)")
         << QStringLiteral(NIMBET_DDE_DOCK6_PLUGIN_PATH)
         << QJsonObject { { QStringLiteral("api"), QStringLiteral("1.2.2") } };
+#endif
 }
 
 void TestDockLoad::metadata()
