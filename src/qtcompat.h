@@ -6,7 +6,9 @@
 #define QTCOMPAT_H
 
 // The one place where the Qt 5 / DTK 5 build (deepin 20 and 23) and the
-// Qt 6 / DTK 6 build (deepin 25) differ; everything else is the same source.
+// Qt 6 / DTK 6 build (deepin 25) differ; everything else is the same source,
+// but for how Qt reads JSON, kept in qtcompatjson.h for the JSON scanner,
+// which needs Qt Core alone.
 #include <DGuiApplicationHelper>
 
 #include <QtGlobal>

@@ -7,6 +7,7 @@
 // own store, and the settings' round trip through readConfig and writeConfig.
 #include "dockkey.h"
 #include "nimbetplugin.h"
+#include "qt5or6.h"
 #include "qtmayleak.h"
 #include "recordingproxy.h"
 #include "widgetplugin.h"
@@ -237,13 +238,24 @@ void TestWidgetPlugin::getValue_data()
     QTest::newRow("own member repeats a name, nested")
         << R"({"nimbet":{"n":{"k":[1],"k":[2]}}})"
         << "n" << QVariant(QVariantMap { { "k", QVariantList { qlonglong(2) } } }) << false;
-    // Qt's sort of an object's names is not stable beyond 16 members: of two
-    // repeated names at the front of 17 it reads the first.
+    // Qt 5's sort of an object's names is not stable beyond 16 members: of
+    // two repeated names at the front of 17 it reads the first, Qt 6 the last.
     QString many = R"({"nimbet":{"n":1},"nimbet":{"n":2})";
     for (int i = 0; i < 15; ++i)
         many += QStringLiteral(",\"p%1\":{}").arg(i);
-    QTest::newRow("own member repeated among 17") << many + "}"
-                                                  << "n" << QVariant(qlonglong(1)) << false;
+    QTest::newRow("own member repeated among 17")
+        << many + "}"
+        << "n" << QVariant(qt5or6(qlonglong(1), qlonglong(2))) << false;
+    // Qt 5 takes a lone surrogate for U+FFFD where it compares a name spelled
+    // with an escape with one spelled without, and keeps the last of the two;
+    // Qt 6 keeps both.
+    const QString surrogate
+        = QStringLiteral(R"({"nimbet":{"n":1,"\ud800":[1],"%1":2}})").arg(QChar(0xFFFD));
+    QTest::newRow("own member, a lone surrogate beside U+FFFD")
+        << surrogate << QString(QChar(0xD800))
+        << qt5or6(QVariant(qlonglong(2)), QVariant(QVariantList { qlonglong(1) })) << false;
+    QTest::newRow("own member, U+FFFD beside a lone surrogate")
+        << surrogate << QString(QChar(0xFFFD)) << QVariant(qlonglong(2)) << false;
     QTest::newRow("leading zero, which Qt refuses too") << R"({"nimbet":{"n":1},"x":01})"
                                                         << "n" << QVariant(5) << true;
 }
@@ -371,10 +383,12 @@ void TestWidgetPlugin::otherMembersKeptVerbatim_data()
     QString many = R"({"nimbet":{"x":1},"nimbet":{"y":2})";
     for (int i = 0; i < 15; ++i)
         many += QStringLiteral(",\"p%1\":[%1]").arg(i);
-    QTest::newRow("own member repeated among 17: the first counts")
+    QTest::newRow("own member repeated among 17: the first counts in Qt 5, the last in Qt 6")
         << many + "}"
-        << QString(many).replace(R"({"nimbet":{"x":1},"nimbet":{"y":2})",
-                                 R"({"nimbet":{"fontSizeSpinBox":12,"x":1})")
+        << QString(many).replace(
+               R"({"nimbet":{"x":1},"nimbet":{"y":2})",
+               qt5or6(QStringLiteral(R"({"nimbet":{"fontSizeSpinBox":12,"x":1})"),
+                      QStringLiteral(R"({"nimbet":{"fontSizeSpinBox":12,"y":2})")))
             + "}";
     QTest::newRow("own name escaped") << R"({"nim\u0062et":{"x":1},"o":-0})"
                                       << R"({"nim\u0062et":{"fontSizeSpinBox":12,"x":1},"o":-0})";
