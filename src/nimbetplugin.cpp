@@ -9,6 +9,7 @@
 #include "mainwidget.h"
 #include "pluginsettingdialog.h"
 #include "procparsers.h"
+#include "readingbounds.h"
 #include "settingbounds.h"
 #include "tipswidget.h"
 #include "widgetplugin.h"
@@ -477,6 +478,9 @@ void NimbetPlugin::takeBattery(CommandProbe::Outcome outcome)
     batteryPower = -1.0;
     if (outcome == Outcome::Line) {
         ProcParsers::parseEnergyRate(batteryProbe->line(), &batteryPower);
+        // An absurd rate counts as none, like a missing line.
+        if (!ReadingBounds::isBatteryRate(batteryPower))
+            batteryPower = -1.0;
     } else if (outcome == Outcome::TimedOut) {
         errno = ETIMEDOUT;
         std::perror("Could not read upower command");
@@ -493,6 +497,9 @@ void NimbetPlugin::takeTemperature(CommandProbe::Outcome outcome)
     info.cpuTemp = 0;
     if (outcome == Outcome::Line) {
         ProcParsers::parseCore0Temperature(temperatureProbe->line(), &info.cpuTemp);
+        // An absurd temperature counts as none, like a missing line.
+        if (!ReadingBounds::isCpuTemperature(info.cpuTemp))
+            info.cpuTemp = 0;
     } else if (outcome == Outcome::TimedOut) {
         errno = ETIMEDOUT;
         std::perror("Could not read sensors command");

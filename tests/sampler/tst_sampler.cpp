@@ -805,6 +805,26 @@ void TestSampler::probeOutputs_data()
                                << QStringLiteral("0℃") << QStringLiteral("BAT: 12.35W");
     QTest::newRow("tools not installed")
         << QByteArrayList { "PATH" } << 0.0 << QStringLiteral("0℃") << QString();
+    // What the tools print is taken only within what the hardware reports.
+    QTest::newRow("hottest and strongest")
+        << QByteArrayList { "FAKE_CORE0=+150.0", "FAKE_ENERGY_RATE=500" } << 150.0
+        << QStringLiteral("150℃") << QStringLiteral("BAT: 500.00W");
+    QTest::newRow("coldest") << QByteArrayList { "FAKE_CORE0=-55.0" } << -55.0
+                             << QStringLiteral("-55℃") << QStringLiteral("BAT: 12.35W");
+    QTest::newRow("absurd") << QByteArrayList { "FAKE_CORE0=+1e35", "FAKE_ENERGY_RATE=1e35" }
+                            << 0.0 << QStringLiteral("0℃") << QString();
+    QTest::newRow("just too hot and too strong")
+        << QByteArrayList { "FAKE_CORE0=+150.5", "FAKE_ENERGY_RATE=500.5" } << 0.0
+        << QStringLiteral("0℃") << QString();
+    QTest::newRow("too cold, negative rate")
+        << QByteArrayList { "FAKE_CORE0=-60.0", "FAKE_ENERGY_RATE=-3.5" } << 0.0
+        << QStringLiteral("0℃") << QString();
+    QTest::newRow("inf") << QByteArrayList { "FAKE_CORE0=+inf", "FAKE_ENERGY_RATE=inf" } << 0.0
+                         << QStringLiteral("0℃") << QString();
+    QTest::newRow("-inf") << QByteArrayList { "FAKE_CORE0=-inf", "FAKE_ENERGY_RATE=-inf" } << 0.0
+                          << QStringLiteral("0℃") << QString();
+    QTest::newRow("nan") << QByteArrayList { "FAKE_CORE0=nan", "FAKE_ENERGY_RATE=nan" } << 0.0
+                         << QStringLiteral("0℃") << QString();
 }
 
 void TestSampler::probeOutputs()
@@ -841,7 +861,7 @@ void TestSampler::probeOutputs()
         const QStringList upower = runs.filter(QRegularExpression(QStringLiteral("^upower ")));
         // The battery's object path, found by upower -e, is passed on to -i.
         const QStringList expectedUpower { QStringLiteral("upower -e"),
-                                           batteryLine.isEmpty()
+                                           environment.contains("FAKE_BATTERY=none")
                                                ? QStringLiteral("upower -i")
                                                : QStringLiteral("upower -i "
                                                                 "/org/freedesktop/UPower/"
