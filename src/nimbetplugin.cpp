@@ -447,12 +447,12 @@ void NimbetPlugin::runProbes()
         connect(batteryProbe.get(), &CommandProbe::finished, this,
                 [this](CommandProbe::Outcome outcome) {
                     takeBattery(outcome);
-                    handOff();
+                    handOff(Sample::Reading);
                 });
         connect(temperatureProbe.get(), &CommandProbe::finished, this,
                 [this](CommandProbe::Outcome outcome) {
                     takeTemperature(outcome);
-                    handOff();
+                    handOff(Sample::Reading);
                 });
     }
     // The two run side by side, so that a tool that hangs holds back only its
@@ -519,13 +519,16 @@ void NimbetPlugin::refreshInfo()
         return;
     runProbes();
     probeCounter = ProcParsers::nextProbeCounter(probeCounter, interval);
-    handOff();
+    handOff(Sample::New);
 }
 
-void NimbetPlugin::handOff()
+void NimbetPlugin::handOff(Sample sample)
 {
     if (mainWidget) {
-        mainWidget->updateData(info, dockPosition, settings);
+        if (sample == Sample::New)
+            mainWidget->updateData(info, dockPosition, settings);
+        else
+            mainWidget->updateReading(info);
         mainWidget->setMinimumSize(0, 0);
         mainWidget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }

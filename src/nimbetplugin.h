@@ -153,7 +153,10 @@ private:
     void runProbes();
     void takeBattery(CommandProbe::Outcome outcome);
     void takeTemperature(CommandProbe::Outcome outcome);
-    void handOff();
+    // A tick hands on a new sample; a probe's reading that comes in later
+    // only the figures it changed.
+    enum class Sample { New, Reading };
+    void handOff(Sample sample);
 };
 
 #endif // NIMBETPLUGIN_H

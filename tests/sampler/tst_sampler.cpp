@@ -181,6 +181,8 @@ private slots:
     void probePacing();
     void laterProbesReplaceReadings();
     void readingsHandedOnAtOnce();
+    void lateReadingsAddNoChartSample_data();
+    void lateReadingsAddNoChartSample();
     void toolStillRunningIsNotStartedTwice();
     void batteryCommandCannotStart();
     void sensorsCommandCannotStart();
@@ -200,6 +202,7 @@ private:
     QStringList tooltip();
     Dock::TipsWidget *tips();
     QStringList probeRuns() const;
+    QList<QImage> chartsAfterTicks(int interval, int batInfo, int ticks);
 
     std::unique_ptr<ProcRoot> root;
     std::unique_ptr<TickProxy> dock;
@@ -811,8 +814,8 @@ void TestSampler::probeOutputs_data()
         << QStringLiteral("150℃") << QStringLiteral("BAT: 500.00W");
     QTest::newRow("coldest") << QByteArrayList { "FAKE_CORE0=-55.0" } << -55.0
                              << QStringLiteral("-55℃") << QStringLiteral("BAT: 12.35W");
-    QTest::newRow("absurd") << QByteArrayList { "FAKE_CORE0=+1e35", "FAKE_ENERGY_RATE=1e35" }
-                            << 0.0 << QStringLiteral("0℃") << QString();
+    QTest::newRow("absurd") << QByteArrayList { "FAKE_CORE0=+1e35", "FAKE_ENERGY_RATE=1e35" } << 0.0
+                            << QStringLiteral("0℃") << QString();
     QTest::newRow("just too hot and too strong")
         << QByteArrayList { "FAKE_CORE0=+150.5", "FAKE_ENERGY_RATE=500.5" } << 0.0
         << QStringLiteral("0℃") << QString();
@@ -982,6 +985,76 @@ void TestSampler::readingsHandedOnAtOnce()
              qPrintable(linesAtUpdate[0].join(QLatin1Char('|'))));
     QCOMPARE(linesAtUpdate[1], withTemperature + QStringList { QStringLiteral("BAT: 12.35W") });
     QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("45.5℃"));
+}
+
+// Every chart of the item after ticks with figures that change on each of
+// them, each rendered over green, so that an empty column shows.
+QList<QImage> TestSampler::chartsAfterTicks(int interval, int batInfo, int ticks)
+{
+    dock->store.insert(QStringLiteral("chartModeCheckBox"), 1);
+    dock->store.insert(QStringLiteral("netDownTopSpinBox"), 100);
+    dock->store.insert(QStringLiteral("netUpTopSpinBox"), 100);
+    start(interval, batInfo);
+    QList<QImage> images;
+    quint64 busy = 0;
+    quint64 idle = 0;
+    for (int i = 0; i < ticks; ++i) {
+        // A load of 0, 7, 14, ... 98, 5, 12, ... percent.
+        busy += quint64(i * 7 % 100);
+        idle += quint64(100 - i * 7 % 100);
+        const bool written = lay(ProcRoot::stat(busy, 0, 0, idle),
+                                 ProcRoot::meminfo(100000, 100000 - 9000 * (i % 11), 0, 0),
+                                 ProcRoot::netDev(1000000 + 300000ULL * i * i, 1000 + 2048ULL * i));
+        if (!written || !tick().isEmpty())
+            return images;
+    }
+    const QList<StreamChart *> charts = plugin->itemWidget(item)->findChildren<StreamChart *>();
+    for (StreamChart *chart : charts) {
+        if (chart->samples().size() != ticks)
+            return images;
+        QImage image(chart->size(), QImage::Format_ARGB32);
+        image.fill(Qt::green);
+        chart->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        images << image;
+    }
+    return images;
+}
+
+void TestSampler::lateReadingsAddNoChartSample_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<int>("probeTicks");
+    // Probes on ticks 1, 12, 23, 34; on every other tick at 10000 ms.
+    QTest::newRow("1000 ms") << 1000 << 40 << 4;
+    QTest::newRow("10000 ms") << 10000 << 30 << 15;
+}
+
+void TestSampler::lateReadingsAddNoChartSample()
+{
+    // Each tick is one column of every chart; the readings that come in
+    // after it are none, so the charts look the same with the probes on.
+    QFETCH(int, interval);
+    QFETCH(int, ticks);
+    QFETCH(int, probeTicks);
+    const QList<QImage> without = chartsAfterTicks(interval, 0, ticks);
+    QCOMPARE(without.size(), 3);
+    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), ticks);
+    const QList<QImage> with = chartsAfterTicks(interval, 1, ticks);
+    QCOMPARE(with.size(), 3);
+    // The readings still reached the dock, each by itself.
+    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), ticks + 2 * probeTicks);
+    QCOMPARE(tooltip().value(5), QStringLiteral("BAT: 12.35W"));
+    for (int chart = 0; chart < 3; ++chart) {
+        QCOMPARE(with[chart].size(), QSize(40, 28));
+        QCOMPARE(with[chart], without[chart]);
+    }
+    // The load changed on every tick, so a column too many would show.
+    const QImage &cpu = without[0];
+    for (int x = cpu.width() - ticks + 2; x < cpu.width(); ++x) {
+        if (x > 0)
+            QVERIFY(cpu.copy(x - 1, 0, 1, cpu.height()) != cpu.copy(x, 0, 1, cpu.height()));
+    }
 }
 
 void TestSampler::toolStillRunningIsNotStartedTwice()
