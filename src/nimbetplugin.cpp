@@ -159,6 +159,14 @@ void NimbetPlugin::init(PluginProxyInterface *proxyInter)
         widgetPlugin->itemAdded(this, pluginName());
 
     refreshTimer->start(boundedInterval(settings.value(intervalKey)));
+    // An interval that changed while its first period would have ended after
+    // the tick already due takes over from that tick (see
+    // restartTimerIfChanged).
+    connect(refreshTimer, &QTimer::timeout, this, [this] {
+        const int wanted = boundedInterval(settings.value(intervalKey));
+        if (refreshTimer->interval() != wanted)
+            refreshTimer->setInterval(wanted);
+    });
     connect(refreshTimer, &QTimer::timeout, this, &NimbetPlugin::refreshInfo, Qt::QueuedConnection);
 }
 
@@ -717,10 +725,17 @@ void NimbetPlugin::applySettingDialog(int result, int previousInterval)
 
 void NimbetPlugin::restartTimerIfChanged(int previousInterval)
 {
-    // Restarting an unchanged timer would only push the next tick back.
+    // A new interval must never put off the tick that is already due, or a
+    // stream of changes (the dock's daemon syncing, a script) would hold the
+    // item still: the timer starts anew only when its first period ends no
+    // later than the running one. Otherwise the new interval takes over at
+    // the tick, from the timeout handler set up in init.
     const QVariant interval = settings.value(intervalKey);
-    if (interval.toInt() != previousInterval)
-        refreshTimer->start(boundedInterval(interval));
+    if (interval.toInt() == previousInterval)
+        return;
+    const int wanted = boundedInterval(interval);
+    if (!refreshTimer->isActive() || wanted <= refreshTimer->remainingTime())
+        refreshTimer->start(wanted);
 }
 
 void NimbetPlugin::openAboutDialog()
