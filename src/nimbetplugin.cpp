@@ -6,6 +6,8 @@
 
 #include "aboutdialog.h"
 #include "accessibletext.h"
+#include "giolauncher.h"
+#include "launchtargets.h"
 #include "mainwidget.h"
 #include "pluginsettingdialog.h"
 #include "procparsers.h"
@@ -25,11 +27,9 @@
 #include <QJsonDocument>
 #include <QTimer>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 namespace {
 const QString intervalKey = QStringLiteral("updateIntervalSpinBox");
@@ -618,61 +618,38 @@ void NimbetPlugin::invokedMenuItem(const QString &itemKey, const QString &menuId
 
 namespace {
 
-const QString applicationManager = QStringLiteral("org.desktopspec.ApplicationManager1");
-
 // The name Qt gives the process's default session connection. Looking it up
 // by name never connects, where QDBusConnection::sessionBus() would.
 const QString defaultSessionBus = QStringLiteral("qt_default_session_bus");
-
-// Set while a thread of ours connects the process to the session bus. Qt holds
-// its connection lock through the whole registration with the bus daemon, so
-// the GUI thread must not even look a connection up meanwhile.
-std::atomic<bool> connectingToBus { false };
 
 } // namespace
 
 void NimbetPlugin::launchSystemMonitor()
 {
-    if (connectingToBus)
-        return; // the launch already on its way covers this request too
-
     const QDBusConnection bus(defaultSessionBus);
     if (bus.isConnected()) {
         launchThrough(bus);
         return;
     }
-
-    // The first connection registers with the bus daemon synchronously, and a
-    // daemon that does not answer would hold the dock for good: it is made on
-    // a thread of its own, and the launch continues on the GUI thread.
-    connectingToBus = true;
-    QPointer<NimbetPlugin> self(this);
-    std::thread([self] {
-        const bool connected = QDBusConnection::sessionBus().isConnected();
-        connectingToBus = false;
-        QCoreApplication *app = QCoreApplication::instance();
-        if (!connected || !app)
-            return;
-        QMetaObject::invokeMethod(
-            app,
-            [self] {
-                if (self)
-                    self->launchThrough(QDBusConnection(defaultSessionBus));
-            },
-            Qt::QueuedConnection);
-    }).detach();
+    // The first connection registers with the bus daemon synchronously in
+    // Qt, and a daemon that does not answer would hold the dock for good: a
+    // host that is not on the bus yet gets the launch through GLib, which
+    // connects without waiting.
+    if (!gioLauncher)
+        gioLauncher = new GioLauncher(this);
+    gioLauncher->launch();
 }
 
 void NimbetPlugin::launchThrough(const QDBusConnection &bus)
 {
-    // Newer desktops launch applications through the application manager;
-    // older ones only have the session manager's start manager. Which one is
-    // there is asked without waiting: the launch follows the daemon's answer,
-    // and a failed question counts as the manager being absent.
+    // Which launch service is there is asked without waiting: the launch
+    // follows the daemon's answer, and a failed question counts as the
+    // manager being absent.
+    using namespace LaunchTargets;
     QDBusMessage query = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
-    query << applicationManager;
+    query << QString::fromLatin1(applicationManager);
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(query), this);
     connect(
         watcher, &QDBusPendingCallWatcher::finished, this,
@@ -687,18 +664,14 @@ void NimbetPlugin::launchThrough(const QDBusConnection &bus)
             QDBusMessage launch;
             if (managerRegistered) {
                 launch = QDBusMessage::createMethodCall(
-                    applicationManager,
-                    QStringLiteral(
-                        "/org/desktopspec/ApplicationManager1/deepin_2dsystem_2dmonitor"),
-                    QStringLiteral("org.desktopspec.ApplicationManager1.Application"),
-                    QStringLiteral("Launch"));
+                    QString::fromLatin1(applicationManager), QString::fromLatin1(applicationPath),
+                    QString::fromLatin1(applicationInterface), QString::fromLatin1(launchMethod));
                 launch << QString() << QStringList() << QVariantMap();
             } else {
-                launch = QDBusMessage::createMethodCall(QStringLiteral("com.deepin.SessionManager"),
-                                                        QStringLiteral("/com/deepin/StartManager"),
-                                                        QStringLiteral("com.deepin.StartManager"),
-                                                        QStringLiteral("Launch"));
-                launch << QStringLiteral("/usr/share/applications/deepin-system-monitor.desktop");
+                launch = QDBusMessage::createMethodCall(
+                    QString::fromLatin1(sessionManager), QString::fromLatin1(startManagerPath),
+                    QString::fromLatin1(startManagerInterface), QString::fromLatin1(launchMethod));
+                launch << QString::fromLatin1(desktopFile);
             }
             bus.asyncCall(launch);
         });

@@ -20,6 +20,7 @@
 
 class QDBusConnection;
 class QTimer;
+class GioLauncher;
 class MainWidget;
 class WidgetPlugin;
 class pluginSettingDialog;
@@ -142,6 +143,9 @@ private:
     DialogOwner<pluginSettingDialog> settingDialog;
     DialogOwner<AboutDialog> aboutDialog;
     WidgetPlugin *widgetPlugin = nullptr;
+    // For a host that has never connected to the session bus; made with the
+    // first launch there.
+    GioLauncher *gioLauncher = nullptr;
 
     QString m_procRoot = QStringLiteral("/proc");
 
