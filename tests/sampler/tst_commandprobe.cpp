@@ -8,8 +8,7 @@
 // children behind, and nothing left afterwards, neither a process, a zombie
 // nor a descriptor. The child gets none of the host's descriptors and no
 // relative PATH entries, and signals or reads that fail with EINTR change
-// nothing. This file is built twice, once for each way the runner can start
-// its child (NIMBET_EXPECTED_SPAWN).
+// nothing.
 #include "alarmstorm.h"
 #include "commandprobe.h"
 #include "processwatch.h"
@@ -33,7 +32,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <spawn.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -43,11 +42,10 @@ using Outcome = CommandProbe::Outcome;
 
 namespace {
 // While set, making a process fails as it does when the process limit is
-// reached. The calls are counted, to tell which way the runner started its
-// child.
+// reached. The calls are counted, with the flags of the last one.
 bool failProcesses = false;
-int spawnCalls = 0;
-int forkCalls = 0;
+int cloneCalls = 0;
+int lastCloneFlags = 0;
 // While set, every other read from a non-blocking pipe fails with EINTR. A
 // read that finds nothing waits for nothing, so a signal alone never
 // interrupts the probe's reads; a host whose preloaded library or tracer
@@ -77,29 +75,18 @@ extern "C" ssize_t read(int fd, void *buffer, size_t size)
     return next(fd, buffer, size);
 }
 
-extern "C" int posix_spawn(pid_t *pid, const char *path, const posix_spawn_file_actions_t *actions,
-                           const posix_spawnattr_t *attributes, char *const argv[],
-                           char *const envp[])
+extern "C" int clone(int (*function)(void *), void *stack, int flags, void *argument, ...)
 {
-    ++spawnCalls;
-    if (failProcesses)
-        return EAGAIN;
-    using Spawn = int (*)(pid_t *, const char *, const posix_spawn_file_actions_t *,
-                          const posix_spawnattr_t *, char *const[], char *const[]);
-    static const Spawn next = reinterpret_cast<Spawn>(dlsym(RTLD_NEXT, "posix_spawn"));
-    return next(pid, path, actions, attributes, argv, envp);
-}
-
-extern "C" pid_t fork()
-{
-    ++forkCalls;
+    ++cloneCalls;
+    lastCloneFlags = flags;
     if (failProcesses) {
         errno = EAGAIN;
         return -1;
     }
-    using Fork = pid_t (*)();
-    static const Fork next = reinterpret_cast<Fork>(dlsym(RTLD_NEXT, "fork"));
-    return next();
+    // The runner passes none of the optional arguments.
+    using Clone = int (*)(int (*)(void *), void *, int, void *, ...);
+    static const Clone next = reinterpret_cast<Clone>(dlsym(RTLD_NEXT, "clone"));
+    return next(function, stack, flags, argument);
 }
 
 namespace {
@@ -223,6 +210,8 @@ private slots:
     void alarmStormDuringRuns_data();
     void alarmStormDuringRuns();
     void alarmStormDuringDestruction();
+    void toolsDieWithAKilledHost_data();
+    void toolsDieWithAKilledHost();
 
 private:
     void checkNothingLeft(int descriptorsBefore);
@@ -250,16 +239,15 @@ void TestCommandProbe::checkNothingLeft(int descriptorsBefore)
 
 void TestCommandProbe::spawnMethod()
 {
-    // The build's own way, the one this executable was built to test.
-    QCOMPARE(QByteArray(ShellChild::method()), QByteArray(NIMBET_EXPECTED_SPAWN));
-    spawnCalls = 0;
-    forkCalls = 0;
+    // One child per command, made in the host's memory rather than from a
+    // copy of it: a fork of a dock of some hundred megabytes took
+    // milliseconds of its GUI thread.
+    cloneCalls = 0;
     CommandProbe probe;
     const Run run = runCommand(&probe, "echo started");
     QCOMPARE(run.line, QByteArray("started\n"));
-    const bool forked = QByteArray(NIMBET_EXPECTED_SPAWN) == "fork";
-    QCOMPARE(forkCalls, forked ? 1 : 0);
-    QCOMPARE(spawnCalls, forked ? 0 : 1);
+    QCOMPARE(cloneCalls, 1);
+    QCOMPARE(lastCloneFlags & (CLONE_VM | CLONE_VFORK), CLONE_VM | CLONE_VFORK);
 }
 
 void TestCommandProbe::sameBytesAsFgets_data()
@@ -599,10 +587,82 @@ void TestCommandProbe::alarmStormDuringDestruction()
     QCOMPARE(ProcessWatch::markedAliveAfterGrace(marker), QList<int>());
 }
 
+namespace {
+
+// Run as a host with --probe COMMAND: starts the command and waits for ever,
+// until the test kills it.
+int hostProbe(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    CommandProbe probe;
+    if (!probe.start(argv[2], 600000))
+        return 3;
+    return app.exec();
+}
+
+// Live processes carrying marker that run the program name.
+int runningMarked(const QByteArray &marker, const QByteArray &name)
+{
+    int count = 0;
+    for (int pid : ProcessWatch::markedAlive(marker)) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        count += comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name;
+    }
+    return count;
+}
+
+} // namespace
+
+void TestCommandProbe::toolsDieWithAKilledHost_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<int>("sleeps"); // sleep processes the command runs at once
+    QTest::addColumn<int>("signal");
+    // A killed host runs no destructor and kills nothing itself.
+    for (int signal : { SIGKILL, SIGTERM }) {
+        const char *name = signal == SIGKILL ? "SIGKILL" : "SIGTERM";
+        QTest::addRow("hung tool, %s", name) << QByteArray("sleep 60") << 1 << signal;
+        QTest::addRow("pipeline, %s", name) << QByteArray("sleep 60 | sleep 61") << 2 << signal;
+        QTest::addRow("tool left running behind, %s", name)
+            << QByteArray("sleep 60 & sleep 61") << 2 << signal;
+        QTest::addRow("tools ignore hangups, %s", name)
+            << QByteArray("trap '' HUP TERM INT; sleep 60 | sleep 61") << 2 << signal;
+    }
+}
+
+void TestCommandProbe::toolsDieWithAKilledHost()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(int, sleeps);
+    QFETCH(int, signal);
+    const QByteArray mark = QByteArray::number(::getpid()) + "-host";
+    const QByteArray hostMarker = "NIMBET_PROBE_MARK=" + mark;
+    QProcess host;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("NIMBET_PROBE_MARK"), QString::fromLatin1(mark));
+    host.setProcessEnvironment(environment);
+    host.setProcessChannelMode(QProcess::ForwardedChannels);
+    host.start(QCoreApplication::applicationFilePath(),
+               { QStringLiteral("--probe"), QString::fromLatin1(command) });
+    QVERIFY(host.waitForStarted());
+    const bool running
+        = QTest::qWaitFor([&] { return runningMarked(hostMarker, "sleep") == sleeps; }, 10000);
+    ::kill(pid_t(host.processId()), signal);
+    QVERIFY(host.waitForFinished(10000));
+    const QList<int> left = ProcessWatch::markedAliveAfterGrace(hostMarker);
+    for (int pid : left)
+        ::kill(pid, SIGKILL);
+    QVERIFY2(running, "the tools never ran");
+    QCOMPARE(host.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(left, QList<int>());
+}
+
 int main(int argc, char **argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--list-descriptors") == 0)
         return listDescriptors();
+    if (argc == 3 && std::strcmp(argv[1], "--probe") == 0)
+        return hostProbe(argc, argv);
     QCoreApplication app(argc, argv);
     TestCommandProbe test;
     QTEST_SET_MAIN_SOURCE_PATH

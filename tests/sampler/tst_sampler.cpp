@@ -30,7 +30,6 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -42,20 +41,26 @@ namespace {
 QByteArray failingCommand;
 int failingError = EMFILE;
 int spawnAttempts = 0;
+
+using Exec = int (*)(const char *, char *const[], char *const[]);
+// Looked up before any child runs: the child may take no lock.
+const Exec realExecve = reinterpret_cast<Exec>(dlsym(RTLD_NEXT, "execve"));
 } // namespace
 
-extern "C" int posix_spawn(pid_t *pid, const char *path, const posix_spawn_file_actions_t *actions,
-                           const posix_spawnattr_t *attributes, char *const argv[],
-                           char *const envp[])
+// The probes' child runs this in the host's memory, before it becomes the
+// shell: what it counts and fails here the host sees.
+extern "C" int execve(const char *path, char *const argv[], char *const envp[])
 {
     ++spawnAttempts;
-    if (!failingCommand.isEmpty() && argv[0] && argv[1] && argv[2]
-        && std::strstr(argv[2], failingCommand.constData()))
-        return failingError;
-    using Spawn = int (*)(pid_t *, const char *, const posix_spawn_file_actions_t *,
-                          const posix_spawnattr_t *, char *const[], char *const[]);
-    static const Spawn next = reinterpret_cast<Spawn>(dlsym(RTLD_NEXT, "posix_spawn"));
-    return next(pid, path, actions, attributes, argv, envp);
+    if (!failingCommand.isEmpty()) {
+        for (char *const *argument = argv; *argument; ++argument) {
+            if (std::strstr(*argument, failingCommand.constData())) {
+                errno = failingError;
+                return -1;
+            }
+        }
+    }
+    return realExecve(path, argv, envp);
 }
 
 namespace {
