@@ -9,6 +9,7 @@
 // of its colour.
 #include "previewrun.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,6 +25,8 @@ private slots:
     void textMode();
     void chartMode();
     void tooltip();
+    void refusingDisplay_data();
+    void refusingDisplay();
 
 private:
     PreviewRun shoot(const QStringList &arguments);
@@ -206,6 +209,75 @@ void TestPreviewDisplay::tooltip()
             += countPixels(image, QRect(content.left(), y, content.width(), 1), isLight) > 0 ? 1
                                                                                              : 0;
     QVERIFY(rowsWithText > content.height() / 4);
+}
+
+void TestPreviewDisplay::refusingDisplay_data()
+{
+    QTest::addColumn<QString>("pattern"); // per connection, in turn: f lets it through, r refuses
+    QTest::addColumn<int>("starts");
+    QTest::addColumn<bool>("canStart");
+    QTest::addColumn<bool>("canFail");
+
+    QTest::newRow("every connection let through") << "f" << 3 << true << false;
+    // The preview asks the display first, then Qt connects (Xlib tries
+    // twice): the display went away, or filled up, in between.
+    QTest::newRow("the GUI's connection refused") << "frr" << 5 << false << true;
+    // Without a display a screenshot is drawn offscreen.
+    QTest::newRow("every connection refused") << "r" << 3 << true << false;
+    // Starts meet the display at different points of its pattern.
+    QTest::newRow("comes and goes") << "ffrr" << 9 << true << true;
+}
+
+void TestPreviewDisplay::refusingDisplay()
+{
+    // Qt 5.15's xcb platform crashes in QXcbIntegration::initialize when its
+    // own connection fails; the preview must say so and end with 1.
+    QFETCH(QString, pattern);
+    QFETCH(int, starts);
+    QFETCH(bool, canStart);
+    QFETCH(bool, canFail);
+    QProcess gate;
+    // SIGTERM takes the gate's socket away again, also when a check fails.
+    const auto stopGate = qScopeGuard([&gate] {
+        gate.terminate();
+        gate.waitForFinished(5000);
+    });
+    gate.start(QStringLiteral(XGATE_PROGRAM), { xserver.display(), pattern });
+    QVERIFY(gate.waitForReadyRead(10000));
+    const QString display = QString::fromLatin1(gate.readLine().trimmed());
+    QVERIFY2(display.startsWith(QLatin1Char(':')), qPrintable(display));
+    // The gate passes bytes, not the descriptors of shared-memory images.
+    QProcessEnvironment environment = previewEnvironment(QStringLiteral("xcb"), display);
+    environment.insert(QStringLiteral("QT_XCB_NO_MITSHM"), QStringLiteral("1"));
+    int started = 0;
+    int failed = 0;
+    for (int i = 0; i < starts; ++i) {
+        const PreviewRun run = runPreview(
+            { QStringLiteral("--plugin"), QStringLiteral(NIMBET_PLUGIN), QStringLiteral("--store"),
+              dir->filePath(QStringLiteral("dock.conf")), QStringLiteral("--screenshot"),
+              dir->filePath(QStringLiteral("shot.png")), QStringLiteral("--ticks"),
+              QStringLiteral("1"), QStringLiteral("--timeout"), QStringLiteral("20000") },
+            environment);
+        const QString report = QStringLiteral("start %1: %2").arg(i + 1).arg(run.describe());
+        if (run.exitCode == 0) {
+            QVERIFY2(canStart, qPrintable(report));
+            QVERIFY2(!run.image().isNull(), qPrintable(report));
+            ++started;
+            continue;
+        }
+        // Said what is wrong, in one line of its own, and nothing crashed.
+        QVERIFY2(canFail && run.exitCode == 1, qPrintable(report));
+        const QRegularExpression said(
+            QStringLiteral("^nimbet-preview: (cannot start the GUI: could not connect to "
+                           "display %1|there is no display to show the strip on \\(cannot "
+                           "connect to the X display %1\\))")
+                .arg(QRegularExpression::escape(display)),
+            QRegularExpression::MultilineOption);
+        QVERIFY2(said.match(run.errors).hasMatch(), qPrintable(report));
+        ++failed;
+    }
+    QCOMPARE(started > 0, canStart);
+    QCOMPARE(failed > 0, canFail);
 }
 
 QTEST_MAIN(TestPreviewDisplay)
