@@ -242,8 +242,10 @@ int spawnChild(Child &child, pid_t *pid)
 // group, tools and all. It runs the command line in a subshell of its own,
 // as sh -c would run it, and waits for it with the wait builtin, the one wait
 // a trapped signal ends at once; a shell waiting for a command in the
-// foreground would take the trap only once the command ended.
-const char groupGuard[] = "trap 'kill -KILL 0' HUP; eval \"$1\" & wait";
+// foreground would take the trap only once the command ended. The group is
+// named by the shell's own id, which is that of its group: should the shell
+// not lead one, the kill finds nothing rather than the host's group.
+const char groupGuard[] = "trap 'kill -KILL -$$' HUP; eval \"$1\" & wait";
 
 int start(const char *commandLine, int *output, pid_t *pid)
 {

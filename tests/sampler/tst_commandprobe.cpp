@@ -16,6 +16,8 @@
 #include "stallwatch.h"
 
 #include <QElapsedTimer>
+#include <QSet>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -33,12 +35,16 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sched.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using Outcome = CommandProbe::Outcome;
+
+extern char **environ;
 
 namespace {
 // While set, making a process fails as it does when the process limit is
@@ -212,6 +218,10 @@ private slots:
     void alarmStormDuringDestruction();
     void toolsDieWithAKilledHost_data();
     void toolsDieWithAKilledHost();
+    void childSignals();
+    void pipeHiddenFromOtherChildren_data();
+    void pipeHiddenFromOtherChildren();
+    void hostIgnoringChildExits();
 
 private:
     void checkNothingLeft(int descriptorsBefore);
@@ -655,6 +665,154 @@ void TestCommandProbe::toolsDieWithAKilledHost()
     QVERIFY2(running, "the tools never ran");
     QCOMPARE(host.exitStatus(), QProcess::CrashExit);
     QCOMPARE(left, QList<int>());
+}
+
+void TestCommandProbe::childSignals()
+{
+    // A host that ignores and blocks signals of its own: the tools get the
+    // dispositions and the mask a new process has. (As any command sh runs
+    // in the background, they ignore SIGINT and SIGQUIT, which nobody sends
+    // a tool without a terminal.)
+    const QList<int> ignored { SIGPIPE, SIGTERM, SIGHUP, SIGUSR1, SIGALRM, SIGCHLD };
+    struct sigaction ignore
+    {
+    };
+    ignore.sa_handler = SIG_IGN;
+    QList<struct sigaction> saved;
+    for (int signal : ignored) {
+        struct sigaction previous
+        {
+        };
+        ::sigaction(signal, &ignore, &previous);
+        saved << previous;
+    }
+    sigset_t blocked;
+    sigset_t savedMask;
+    sigemptyset(&blocked);
+    for (int signal : { SIGUSR2, SIGTERM, SIGWINCH })
+        sigaddset(&blocked, signal);
+    pthread_sigmask(SIG_BLOCK, &blocked, &savedMask);
+    CommandProbe probe;
+    const Run run
+        = runCommand(&probe, "grep -E '^Sig(Blk|Ign):' /proc/self/status | tr '\\n\\t' '  '; echo");
+    pthread_sigmask(SIG_SETMASK, &savedMask, nullptr);
+    for (int i = 0; i < ignored.size(); ++i)
+        ::sigaction(ignored[i], &saved[i], nullptr);
+
+    QCOMPARE(run.outcome, Outcome::Line);
+    const QList<QByteArray> fields = run.line.simplified().split(' ');
+    QCOMPARE(fields.size(), 4);
+    QCOMPARE(fields[0], QByteArray("SigBlk:"));
+    QCOMPARE(fields[1].toULongLong(nullptr, 16), 0ULL);
+    QCOMPARE(fields[2], QByteArray("SigIgn:"));
+    quint64 hostIgnored = 0;
+    for (int signal : ignored)
+        hostIgnored |= 1ULL << (signal - 1);
+    QCOMPARE(fields[3].toULongLong(nullptr, 16) & hostIgnored, 0ULL);
+}
+
+void TestCommandProbe::pipeHiddenFromOtherChildren_data()
+{
+    QTest::addColumn<bool>("standardClosed");
+    QTest::newRow("standard descriptors open") << false;
+    // The pipe's ends then come out as 0 and 1 and are moved up.
+    QTest::newRow("standard descriptors closed") << true;
+}
+
+void TestCommandProbe::pipeHiddenFromOtherChildren()
+{
+    // While a probe runs, the host starts programs of its own, in whatever
+    // careless way: none may see the probe's pipe, or the probe would never
+    // see its end while that program runs.
+    QFETCH(bool, standardClosed);
+    const auto pipes = [] {
+        QSet<QByteArray> found;
+        for (int fd = 0; fd < 1024; ++fd) {
+            const QByteArray target = descriptorTarget(fd);
+            if (target.startsWith("pipe:"))
+                found << target;
+        }
+        return found;
+    };
+    // The host's own program writes into this one.
+    int ends[2] = { -1, -1 };
+    QCOMPARE(::pipe(ends), 0);
+    const QSet<QByteArray> before = pipes();
+    int saved[3];
+    for (int fd = 0; fd < 3; ++fd)
+        saved[fd] = ::fcntl(fd, F_DUPFD_CLOEXEC, 10);
+    if (standardClosed) {
+        for (int fd = 0; fd < 3; ++fd)
+            ::close(fd);
+    }
+    CommandProbe probe;
+    const bool started = probe.start("sleep 60", deadlineMs);
+    const QSet<QByteArray> probePipes = pipes() - before;
+    // Started without any care for descriptors, as a host's library might.
+    pid_t other = -1;
+    const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
+    {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+        char *const argv[] = { const_cast<char *>(self.constData()),
+                               const_cast<char *>("--list-descriptors"), nullptr };
+        if (::posix_spawn(&other, self.constData(), &actions, nullptr, argv, environ) != 0)
+            other = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(ends[1]);
+    }
+    for (int fd = 0; fd < 3; ++fd) {
+        ::dup2(saved[fd], fd);
+        ::close(saved[fd]);
+    }
+    QByteArray listed;
+    char buffer[4096];
+    for (ssize_t got; ends[0] >= 0 && (got = ::read(ends[0], buffer, sizeof(buffer))) > 0;)
+        listed.append(buffer, int(got));
+    if (ends[0] >= 0)
+        ::close(ends[0]);
+    if (other > 0)
+        ::waitpid(other, nullptr, 0);
+
+    QVERIFY(started);
+    QCOMPARE(probePipes.size(), 1); // our end; the shell's went with it
+    QVERIFY2(other > 0, "the host's own program did not start");
+    QVERIFY2(listed.contains("1:pipe:"), listed.constData());
+    for (const QByteArray &pipe : probePipes)
+        QVERIFY2(!listed.contains(pipe), listed.constData());
+}
+
+void TestCommandProbe::hostIgnoringChildExits()
+{
+    // The kernel reaps the shells of a host that ignores SIGCHLD: once the
+    // shell is gone the watch for it ends, instead of looking for it ever
+    // more slowly for the probe's whole life.
+    struct sigaction ignore
+    {
+    };
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction saved
+    {
+    };
+    ::sigaction(SIGCHLD, &ignore, &saved);
+    const int descriptors = ProcessWatch::openDescriptors();
+    CommandProbe probe;
+    QList<Outcome> outcomes;
+    for (const QByteArray &command : { QByteArray("echo x; sleep 60"), QByteArray("sleep 60") })
+        outcomes
+            << runCommand(&probe, command, command.startsWith("echo") ? deadlineMs : 300).outcome;
+    const auto watching = [&probe] {
+        const QList<QTimer *> timers = probe.findChildren<QTimer *>();
+        return std::any_of(timers.begin(), timers.end(),
+                           [](const QTimer *timer) { return timer->isActive(); });
+    };
+    const bool ended = QTest::qWaitFor([&] { return !watching(); }, 3000);
+    ::sigaction(SIGCHLD, &saved, nullptr);
+    QCOMPARE(outcomes, (QList<Outcome> { Outcome::Line, Outcome::TimedOut }));
+    QVERIFY2(ended, "the probe still watches for shells the kernel has reaped");
+    QCOMPARE(ProcessWatch::openDescriptors(), descriptors);
+    QCOMPARE(ProcessWatch::markedAliveAfterGrace(marker), QList<int>());
 }
 
 int main(int argc, char **argv)
