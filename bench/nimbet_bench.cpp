@@ -27,11 +27,11 @@
 // as Qt's metatype ids) is shared, and that is data both sides agree on.
 #include "benchenvironment.h"
 #include "benchhost.h"
+#include "dockkey.h"
 #include "roundstats.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QGSettings>
 
 #include <benchmark/benchmark.h>
 
@@ -214,8 +214,7 @@ std::vector<double> ratios(const std::vector<double> &a, const std::vector<doubl
 
 void runTicks(benchmark::State &state, const std::string &name, const Scenario *scenario, Pace pace)
 {
-    QGSettings(QByteArrayLiteral("com.deepin.dde.dock"))
-        .set(QStringLiteral("pluginSettings"), QString::fromUtf8(scenario->document));
+    DockKey().setBytes(scenario->document);
     std::vector<std::unique_ptr<BenchHost>> hosts;
     hosts.push_back(std::make_unique<BenchHost>(options.plugin));
     if (!options.reference.isEmpty())

@@ -7,12 +7,12 @@
 // Linked against this build's code, so these have no reference to compare
 // with; the ticks, which do, are nimbet-bench's.
 #include "benchenvironment.h"
+#include "dockkey.h"
 #include "nimbetplugin.h"
 #include "nulldock.h"
 #include "tipswidget.h"
 
 #include <QApplication>
-#include <QGSettings>
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +25,7 @@ struct Plugin
 {
     explicit Plugin(const QString &document)
     {
-        QGSettings("com.deepin.dde.dock").set(QStringLiteral("pluginSettings"), document);
+        DockKey().setText(document);
         plugin.init(&dock);
     }
     ~Plugin() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

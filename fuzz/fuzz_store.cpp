@@ -8,13 +8,13 @@
 // plug-in's member unchanged and in order, plus Nimbet's member holding what
 // was saved. The oracle has a token lexer of its own: it shares nothing with
 // the store's scanner or with Qt's JSON parser, whose rounding it must catch.
+#include "dockkey.h"
 #include "nimbetplugin.h"
 #include "nulldock.h"
 #include "widgetplugin.h"
 
 #include <QColor>
 #include <QCoreApplication>
-#include <QGSettings>
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,13 +22,11 @@
 
 namespace {
 
-const QString documentKey = QStringLiteral("pluginSettings");
-
 struct Fixture
 {
     NullDock dock;
     NimbetPlugin plugin;
-    std::unique_ptr<QGSettings> gsettings;
+    std::unique_ptr<DockKey> gsettings;
     std::unique_ptr<WidgetPlugin> store;
 };
 
@@ -246,7 +244,7 @@ void checkDocument(const QByteArray &before, const QByteArray &after, Own expect
 
 QByteArray storedText()
 {
-    return fixture->gsettings->get(documentKey).toString().toUtf8();
+    return fixture->gsettings->bytes();
 }
 
 } // namespace
@@ -262,7 +260,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     static char *argv[] = { name, nullptr };
     new QCoreApplication(argc, argv);
     fixture = new Fixture;
-    fixture->gsettings.reset(new QGSettings("com.deepin.dde.dock"));
+    fixture->gsettings.reset(new DockKey);
     fixture->store.reset(new WidgetPlugin(&fixture->dock));
     return 0;
 }
@@ -278,7 +276,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     WidgetPlugin &store = *fixture->store;
     NimbetPlugin *plugin = &fixture->plugin;
 
-    fixture->gsettings->set(documentKey, text);
+    fixture->gsettings->setText(text);
     const QByteArray before = storedText();
 
     const QString name = QStringLiteral("fontSizeSpinBox");

@@ -20,7 +20,7 @@ DockStrip::DockStrip(QWidget *parent)
     , handle(new StripHandle(this))
 {
     setObjectName(QStringLiteral("dock-strip"));
-    setWindowTitle(QStringLiteral("Nimbet preview"));
+    setWindowTitle(tr("Nimbet preview"));
     box->setSizeConstraint(QLayout::SetNoConstraint);
     box->setSpacing(endPadding);
     box->addWidget(handle);

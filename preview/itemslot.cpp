@@ -96,7 +96,7 @@ bool ItemSlot::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ItemSlot::enterEvent(QEvent *event)
+void ItemSlot::enterEvent(QtCompat::EnterEvent *event)
 {
     QWidget::enterEvent(event);
     emit hovered(itemKey);

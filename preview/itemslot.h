@@ -8,6 +8,8 @@
 #ifndef ITEMSLOT_H
 #define ITEMSLOT_H
 
+#include "qtcompat.h"
+
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -49,7 +51,7 @@ signals:
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void enterEvent(QEvent *event) override;
+    void enterEvent(QtCompat::EnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 

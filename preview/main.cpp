@@ -12,11 +12,13 @@
 #include "settingbounds.h"
 #include "tracerecorder.h"
 #include "tracereplay.h"
+#include "translation.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QLocale>
 #include <QProcessEnvironment>
 #include <QTimer>
 
@@ -150,6 +152,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     guiStarting = false;
     offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+    // The preview's own texts in the user's language; the plug-in brings its
+    // own.
+    Translation translation(QStringLiteral(":/nimbet-preview/translations"),
+                            QStringLiteral("nimbet-preview"), QStringLiteral("en"));
+    translation.install(QLocale::system().uiLanguages());
 
     const bool defaultStore = options.storePath.isEmpty();
     const QString storeFile = defaultStore ? PluginStore::defaultFileName()

@@ -4,11 +4,13 @@
 
 #include "previewhost.h"
 
+#include "dockschema.h"
 #include "dockstrip.h"
 #include "itemslot.h"
 #include "menudescription.h"
 #include "pluginsiteminterface.h"
 #include "previewoptions.h"
+#include "qtcompat.h"
 #include "tooltippopup.h"
 
 #include <DPlatformTheme>
@@ -16,7 +18,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QFileInfo>
-#include <QGSettings>
 #include <QJsonValue>
 #include <QMenu>
 #include <QPainter>
@@ -24,10 +25,14 @@
 
 using Dtk::Gui::DGuiApplicationHelper;
 
+// GLib names a struct member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
 namespace {
 const QString dockInterfaceId = QStringLiteral(ModuleInterface_iid);
-const QByteArray dockSchema = QByteArrayLiteral("com.deepin.dde.dock");
-const QString dockSettingsKey = QStringLiteral("pluginSettings");
 const QString positionKey = QStringLiteral("position");
 const QString themeKey = QStringLiteral("theme");
 // Every widget's class palette: see applyTheme.
@@ -51,6 +56,8 @@ PreviewHost::PreviewHost(const QString &storeFile, const QString &earlierStoreFi
     , popup(std::make_unique<TooltipPopup>())
     , startPalette(QApplication::palette())
 {
+    // The theme chosen here is kept in this host's store, and only there.
+    QtCompat::keepPaletteTypeUnsaved();
     hoverTimer.setSingleShot(true);
     hoverTimer.setInterval(hoverDelayMs);
     connect(&hoverTimer, &QTimer::timeout, this, [this] { showTooltip(hoverKey); });
@@ -59,6 +66,8 @@ PreviewHost::PreviewHost(const QString &storeFile, const QString &earlierStoreFi
     connect(dockStrip.get(), &DockStrip::laidOut, this, &PreviewHost::followStrip);
     connect(DGuiApplicationHelper::instance(), &DGuiApplicationHelper::themeTypeChanged, this,
             &PreviewHost::applyTheme);
+    // After DTK's own filter, so that this one sees the application's events first.
+    qApp->installEventFilter(this);
     applyTheme();
 }
 
@@ -75,7 +84,26 @@ PreviewHost::~PreviewHost()
     pluginItem = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!dtkThemesWidgets() && QApplication::palette(widgetClass) != startPalette)
-        QApplication::setPalette(startPalette, widgetClass);
+        setWidgetPalette(startPalette);
+}
+
+bool PreviewHost::eventFilter(QObject *watched, QEvent *event)
+{
+    // Qt tells the application object of a palette given to a class of
+    // widgets as of its own palette. DTK 6 takes that for a palette it did
+    // not set and warns about it (DTK 5 listens only to the application's
+    // own palette); the application object has no use for it either.
+    if (settingWidgetPalette && watched == qApp
+        && event->type() == QEvent::ApplicationPaletteChange)
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+void PreviewHost::setWidgetPalette(const QPalette &palette)
+{
+    settingWidgetPalette = true;
+    QApplication::setPalette(palette, widgetClass);
+    settingWidgetPalette = false;
 }
 
 bool PreviewHost::load(const QString &file, QString *error)
@@ -192,7 +220,7 @@ void PreviewHost::applyTheme()
             ? startPalette
             : QPalette(DGuiApplicationHelper::standardPalette(helper->paletteType()));
         if (QApplication::palette(widgetClass) != palette)
-            QApplication::setPalette(palette, widgetClass);
+            setWidgetPalette(palette);
     }
     const Colours colours = coloursFor(helper->themeType());
     dockStrip->setColours(colours.background, colours.handle);
@@ -341,13 +369,14 @@ std::unique_ptr<QMenu> PreviewHost::createHostMenu()
         menu->addSeparator();
     }
 
-    QMenu *positions = menu->addMenu(QStringLiteral("Position"));
+    QMenu *positions = menu->addMenu(tr("Position"));
     auto *positionGroup = new QActionGroup(positions);
     const Dock::Position edges[] = { Dock::Top, Dock::Right, Dock::Bottom, Dock::Left };
-    const char *const labels[] = { "Top", "Right", "Bottom", "Left" };
+    const char *const labels[]
+        = { QT_TR_NOOP("Top"), QT_TR_NOOP("Right"), QT_TR_NOOP("Bottom"), QT_TR_NOOP("Left") };
     for (int index = 0; index < 4; ++index) {
         const Dock::Position edge = edges[index];
-        QAction *action = positions->addAction(QString::fromLatin1(labels[index]));
+        QAction *action = positions->addAction(tr(labels[index]));
         action->setObjectName(QStringLiteral("position-") + PreviewOptions::positionName(edge));
         action->setCheckable(true);
         action->setChecked(edge == dockPosition);
@@ -355,25 +384,26 @@ std::unique_ptr<QMenu> PreviewHost::createHostMenu()
         connect(action, &QAction::triggered, this, [this, edge] { setPosition(edge); });
     }
 
-    QAction *enabled = menu->addAction(QStringLiteral("Plug-in enabled"));
+    QAction *enabled = menu->addAction(tr("Plug-in enabled"));
     enabled->setObjectName(QStringLiteral("plugin-enabled"));
     enabled->setCheckable(true);
     enabled->setChecked(pluginItem && !pluginItem->pluginIsDisable());
     enabled->setEnabled(pluginItem && pluginItem->pluginIsAllowDisable());
     connect(enabled, &QAction::triggered, this, &PreviewHost::switchPluginState);
 
-    QMenu *themes = menu->addMenu(QStringLiteral("Theme"));
+    QMenu *themes = menu->addMenu(tr("Theme"));
     auto *themeGroup = new QActionGroup(themes);
     const DGuiApplicationHelper::ColorType types[]
         = { DGuiApplicationHelper::UnknownType, DGuiApplicationHelper::LightType,
             DGuiApplicationHelper::DarkType };
     const char *const themeNames[] = { "system", "light", "dark" };
-    const char *const themeLabels[] = { "Follow the system", "Light", "Dark" };
+    const char *const themeLabels[]
+        = { QT_TR_NOOP("Follow the system"), QT_TR_NOOP("Light"), QT_TR_NOOP("Dark") };
     const DGuiApplicationHelper::ColorType current
         = DGuiApplicationHelper::instance()->paletteType();
     for (int index = 0; index < 3; ++index) {
         const DGuiApplicationHelper::ColorType type = types[index];
-        QAction *action = themes->addAction(QString::fromLatin1(themeLabels[index]));
+        QAction *action = themes->addAction(tr(themeLabels[index]));
         action->setObjectName(QStringLiteral("theme-") + QLatin1String(themeNames[index]));
         action->setCheckable(true);
         action->setChecked(type == current);
@@ -382,7 +412,7 @@ std::unique_ptr<QMenu> PreviewHost::createHostMenu()
     }
 
     menu->addSeparator();
-    QAction *quit = menu->addAction(QStringLiteral("Quit"));
+    QAction *quit = menu->addAction(tr("Quit"));
     quit->setObjectName(QStringLiteral("quit"));
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     return menu;
@@ -437,14 +467,14 @@ PreviewHost::Snapshot PreviewHost::snapshot()
 
 bool PreviewHost::detachDockSettings()
 {
-    if (!QGSettings::isSchemaInstalled(dockSchema))
-        return false;
-    QGSettings settings(dockSchema);
-    if (!settings.keys().contains(dockSettingsKey))
-        return true;
-    const QVariant value = settings.get(dockSettingsKey);
-    if (value.type() == QVariant::String && !value.toString().isEmpty())
-        settings.set(dockSettingsKey, QString());
+    if (!DockSchema::usable())
+        return DockSchema::installed();
+    GSettings *settings = g_settings_new(DockSchema::id);
+    gchar *value = g_settings_get_string(settings, DockSchema::key);
+    if (*value)
+        g_settings_set_string(settings, DockSchema::key, "");
+    g_free(value);
+    g_object_unref(settings);
     return true;
 }
 

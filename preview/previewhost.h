@@ -151,8 +151,12 @@ public:
 signals:
     void itemUpdated(const QString &key);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void applyTheme();
+    void setWidgetPalette(const QPalette &palette);
     void relayout();
     // Keeps the tooltip beside its item after the strip was laid out.
     void followStrip();
@@ -169,6 +173,7 @@ private:
     std::unique_ptr<DockStrip> dockStrip;
     std::unique_ptr<TooltipPopup> popup;
     QPalette startPalette;
+    bool settingWidgetPalette = false;
     QTimer hoverTimer;
     QString hoverKey;
     Dock::Position dockPosition = Dock::Bottom;

@@ -12,10 +12,9 @@ StripHandle::StripHandle(QWidget *parent)
     : QAbstractButton(parent)
 {
     setObjectName(QStringLiteral("handle"));
-    setAccessibleName(QStringLiteral("Preview menu"));
-    setAccessibleDescription(
-        QStringLiteral("Moves the strip, switches the plug-in off or on, chooses the theme, "
-                       "opens the plug-in's own menu, quits"));
+    setAccessibleName(tr("Preview menu"));
+    setAccessibleDescription(tr("Moves the strip, switches the plug-in off or on, chooses the "
+                                "theme, opens the plug-in's own menu, quits"));
     setFocusPolicy(Qt::StrongFocus);
     // Pressed with the mouse, the strip opens the menu or drags the strip
     // away; a click here would open the menu at the end of every drag.

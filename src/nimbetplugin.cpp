@@ -25,6 +25,7 @@
 #include <QDBusPendingReply>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QTimer>
 
 #include <cerrno>
@@ -78,6 +79,8 @@ const NimbetPlugin::SettingItem NimbetPlugin::settingItems[36] = {
 NimbetPlugin::NimbetPlugin(QObject *parent)
     : QObject(parent)
     , refreshTimer(new QTimer(this))
+    , translation(QStringLiteral(":/nimbet/translations"), QStringLiteral("nimbet"),
+                  QStringLiteral("zh_CN"))
 { }
 
 NimbetPlugin::~NimbetPlugin()
@@ -86,6 +89,8 @@ NimbetPlugin::~NimbetPlugin()
     // else goes, whether or not the application object is still there.
     batteryProbe.reset();
     temperatureProbe.reset();
+    // The dock's texts go on without ours.
+    translation.uninstall();
 
     // A host that never unloads the plug-in leaves this object to Qt's library
     // clean-up, which runs after the application object is gone. A widget's
@@ -121,7 +126,7 @@ const QString NimbetPlugin::pluginName() const
 
 const QString NimbetPlugin::pluginDisplayName() const
 {
-    return QStringLiteral("监视器");
+    return tr("监视器");
 }
 
 int NimbetPlugin::boundedInterval(const QVariant &stored)
@@ -141,6 +146,9 @@ void NimbetPlugin::init(PluginProxyInterface *proxyInter)
     if (widgetPlugin)
         return;
     m_proxyInter = proxyInter;
+    // As the dock's own plug-ins do: in the languages the dock runs in, in
+    // the order the user put them.
+    translation.install(QLocale::system().uiLanguages());
     widgetPlugin = new WidgetPlugin(proxyInter, this);
     readConfig(&settings);
 
@@ -584,10 +592,10 @@ const QString NimbetPlugin::itemContextMenu(const QString &itemKey)
         map.insert(QStringLiteral("isActive"), true);
         return map;
     };
-    items.append(entry(QStringLiteral("refresh"), QStringLiteral("刷新")));
-    items.append(entry(QStringLiteral("open"), QStringLiteral("打开系统监视器")));
-    items.append(entry(QStringLiteral("setting"), QStringLiteral("设置")));
-    items.append(entry(QStringLiteral("about"), QStringLiteral("关于")));
+    items.append(entry(QStringLiteral("refresh"), tr("刷新")));
+    items.append(entry(QStringLiteral("open"), tr("打开系统监视器")));
+    items.append(entry(QStringLiteral("setting"), tr("设置")));
+    items.append(entry(QStringLiteral("about"), tr("关于")));
 
     QVariantMap menu;
     menu.insert(QStringLiteral("items"), items);

@@ -10,6 +10,7 @@
 #include "info.h"
 #include "pluginsiteminterface.h"
 #include "settings.h"
+#include "translation.h"
 
 #include <QFont>
 #include <QObject>
@@ -148,6 +149,10 @@ private:
     GioLauncher *gioLauncher = nullptr;
 
     QString m_procRoot = QStringLiteral("/proc");
+
+    // The menu's, the name's and the dialogs' texts in the dock's language,
+    // installed by init.
+    Translation translation;
 
     // The steps of one tick; each returns false when the tick has to end.
     FILE *openProcFile(const char *name);

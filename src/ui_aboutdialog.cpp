@@ -15,11 +15,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("AboutDialog", text, nullptr);
-}
-
 // Screen readers, and the dock's accessibility factory, which logs a warning
 // for every widget it is asked about without a name, know a widget by its
 // accessible name. Qt asks at a widget's first text, so each widget is named,
@@ -86,7 +81,8 @@ void Ui_AboutDialog::retranslateUi(QDialog *AboutDialog)
     showText(label_2, tr("版本号：20220902"));
     showText(giteePushButton, tr("gitee主页"));
     showText(githubPushButton, tr("github主页"));
-    showText(label_3, tr("作者：" NIMBET_AUTHOR));
+    // The name is a build setting, so it is kept out of the text to translate.
+    showText(label_3, tr("作者：%1").arg(QStringLiteral(NIMBET_AUTHOR)));
     showText(blogPushButton, tr("个人博客"));
 
     // The button box by its buttons, whose texts the platform's theme gives;

@@ -5,6 +5,8 @@
 #ifndef UI_ABOUTDIALOG_H
 #define UI_ABOUTDIALOG_H
 
+#include <QCoreApplication>
+
 class QDialog;
 class QDialogButtonBox;
 class QLabel;
@@ -14,6 +16,10 @@ class QPushButton;
 // fixed positions. The widgets belong to the dialog.
 class Ui_AboutDialog
 {
+    // The texts are the dialog's, looked up (and found by lupdate) under its
+    // class name.
+    Q_DECLARE_TR_FUNCTIONS(AboutDialog)
+
 public:
     QDialogButtonBox *buttonBox;
     QLabel *label;

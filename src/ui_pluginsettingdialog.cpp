@@ -21,11 +21,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("pluginSettingDialog", text, nullptr);
-}
-
 // What screen readers announce for the form's widgets, one row of the form
 // per entry: the label and the input or colour preview beside it, both by the
 // label's text (a form without layouts has no buddies to take it from), or a
@@ -99,7 +94,7 @@ QString accessibleNameFor(const QByteArray &objectName)
 {
     for (const AccessibleRow &row : accessibleRows) {
         if (objectName == row.widget || (row.label && objectName == row.label))
-            return tr(row.text).trimmed();
+            return Ui_pluginSettingDialog::tr(row.text).trimmed();
     }
     // A colour button, whose text all ten share, by its preview's label and
     // that text; the dialog pairs them by name.
@@ -108,7 +103,7 @@ QString accessibleNameFor(const QByteArray &objectName)
         previewName.chop(int(sizeof(colourButtonSuffix)) - 1);
         const QString colour = accessibleNameFor(previewName + "Widget");
         if (!colour.isEmpty())
-            return QStringLiteral("%1 %2").arg(colour, tr("选择颜色"));
+            return QStringLiteral("%1 %2").arg(colour, Ui_pluginSettingDialog::tr("选择颜色"));
     }
     return QString();
 }
@@ -411,7 +406,9 @@ void Ui_pluginSettingDialog::retranslateUi(QDialog *pluginSettingDialog)
     fontColorComboBox->setItemText(2, tr("跟随系统"));
     fontColorComboBox->setCurrentText(tr("白色"));
     label_2->setText(tr("字体大小："));
-    fontSizeSpinBox->setSuffix(tr("px"));
+    // Points, whatever the original says: the item turns the size into
+    // pixels as a point size would be.
+    fontSizeSpinBox->setSuffix(tr("px", "font size in points"));
     tabWidget->setTabText(tabWidget->indexOf(tab_wordModeSettings), tr("文字模式设置"));
 
     groupBox_2->setTitle(tr("CPU显示设置"));

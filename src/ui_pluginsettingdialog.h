@@ -5,6 +5,8 @@
 #ifndef UI_PLUGINSETTINGDIALOG_H
 #define UI_PLUGINSETTINGDIALOG_H
 
+#include <QCoreApplication>
+
 class QCheckBox;
 class QComboBox;
 class QDialog;
@@ -22,6 +24,10 @@ class QWidget;
 // pointers are in creation order; the widgets belong to the dialog.
 class Ui_pluginSettingDialog
 {
+    // The texts are the dialog's, looked up (and found by lupdate) under its
+    // class name.
+    Q_DECLARE_TR_FUNCTIONS(pluginSettingDialog)
+
 public:
     QDialogButtonBox *buttonBox;
     QTabWidget *tabWidget;

@@ -4,9 +4,9 @@
 
 #include "widgetplugin.h"
 
+#include "dockschema.h"
 #include "pluginsiteminterface.h"
 
-#include <QGSettings>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
@@ -19,50 +19,18 @@
 #include <gio/gio.h>
 #pragma pop_macro("signals")
 
-namespace {
-const QByteArray dockSchema = QByteArrayLiteral("com.deepin.dde.dock");
-const char schemaKey[] = "plugin-settings";
-const QString documentKey = QStringLiteral("pluginSettings");
-
-// Whether QGSettings can open the dock's schema and read the key as text.
-// GLib aborts the process on a key the schema lacks or a value of the wrong
-// type, and dock versions differ in what they install, so the schema is
-// inspected first; one that fails is treated as not installed.
-bool dockSchemaUsable()
-{
-    GSettingsSchemaSource *source = g_settings_schema_source_get_default();
-    if (!source)
-        return false;
-    GSettingsSchema *schema = g_settings_schema_source_lookup(source, dockSchema.constData(), TRUE);
-    if (!schema)
-        return false;
-    bool usable = false;
-    // A relocatable schema cannot be opened without a path, which we do not know.
-    if (g_settings_schema_get_path(schema) && g_settings_schema_has_key(schema, schemaKey)) {
-        GSettingsSchemaKey *key = g_settings_schema_get_key(schema, schemaKey);
-        usable = g_variant_type_equal(g_settings_schema_key_get_value_type(key),
-                                      G_VARIANT_TYPE_STRING);
-        g_settings_schema_key_unref(key);
-    }
-    g_settings_schema_unref(schema);
-    return usable;
-}
-} // namespace
-
 WidgetPlugin::WidgetPlugin(PluginProxyInterface *dockProxy, QObject *parent)
     : QObject(parent)
     , dockProxy(dockProxy)
 {
-    if (dockSchemaUsable()) {
-        gsettings = new QGSettings(dockSchema, QByteArray(), this);
-        rawSettings = g_settings_new(dockSchema.constData());
-    }
+    if (DockSchema::usable())
+        gsettings = g_settings_new(DockSchema::id);
 }
 
 WidgetPlugin::~WidgetPlugin()
 {
-    if (rawSettings)
-        g_object_unref(rawSettings);
+    if (gsettings)
+        g_object_unref(gsettings);
 }
 
 void WidgetPlugin::itemAdded(PluginsItemInterface *const itemInter, const QString &itemKey)
@@ -108,7 +76,7 @@ bool WidgetPlugin::loadDocument(const QString &name, Document *document) const
 {
     if (!gsettings)
         return false;
-    document->stored = g_settings_get_value(rawSettings, schemaKey);
+    document->stored = g_settings_get_value(gsettings, DockSchema::key);
     gsize length = 0;
     const gchar *bytes = g_variant_get_string(document->stored, &length);
     const QByteArray text = QByteArray::fromRawData(bytes, int(qMin<gsize>(length, INT_MAX)));
@@ -150,12 +118,10 @@ void WidgetPlugin::storeMember(const Document &document, const QString &name, bo
         ? QByteArray()
         : QJsonDocument(document.own).toJson(QJsonDocument::Compact);
     const QByteArray text = JsonText::withMember(document.text, document.layout, name, value);
-    // QGSettings writes the QString's UTF-8; decoding drops a byte order mark,
-    // which is put back so that the text keeps every byte it had.
-    QString written = QString::fromUtf8(text);
-    if (text.startsWith("\xEF\xBB\xBF"))
-        written.prepend(QChar(0xFEFF));
-    gsettings->set(documentKey, written);
+    // The text goes to GLib as it is, a leading byte order mark included. It
+    // is valid UTF-8, as GLib requires: GSettings holds no other, the spans
+    // are cut at ASCII delimiters, and Qt escapes a lone surrogate.
+    g_settings_set_value(gsettings, DockSchema::key, g_variant_new_string(text.constData()));
 }
 
 const QVariant WidgetPlugin::getValue(PluginsItemInterface *const itemInter, const QString &key,

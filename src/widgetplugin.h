@@ -12,7 +12,6 @@
 #include <QObject>
 #include <QVariantMap>
 
-class QGSettings;
 typedef struct _GSettings GSettings;
 typedef struct _GVariant GVariant;
 
@@ -83,10 +82,9 @@ private:
     void storeMember(const Document &document, const QString &name, bool dropEmpty);
 
     PluginProxyInterface *dockProxy;
-    QGSettings *gsettings = nullptr;
-    // The same key read through GIO: QGSettings hands text over as a QString,
-    // which drops a leading byte order mark that another writer put there.
-    GSettings *rawSettings = nullptr;
+    // Read and written through GIO itself, as bytes: a text layer over it
+    // would drop a leading byte order mark that another writer put there.
+    GSettings *gsettings = nullptr;
 };
 
 #endif // WIDGETPLUGIN_H

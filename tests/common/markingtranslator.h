@@ -20,7 +20,8 @@ public:
                       int n) const override
     {
         Q_UNUSED(n);
-        if (qstrcmp(lookupContext, context) != 0 || disambiguation)
+        Q_UNUSED(disambiguation);
+        if (qstrcmp(lookupContext, context) != 0)
             return QString();
         return QStringLiteral("«") + QString::fromUtf8(sourceText) + QStringLiteral("»");
     }

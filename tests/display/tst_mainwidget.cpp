@@ -8,17 +8,18 @@
 // kinds they reach the item in: the defaults' ints and colours, and what comes
 // back from a round trip through the real store (doubles, booleans and colour
 // names).
+#include "dockkey.h"
 #include "mainwidget.h"
 #include "nimbetplugin.h"
 #include "recordingproxy.h"
 #include "streamchart.h"
 #include "textlabel.h"
+#include "themeswitch.h"
 #include "widgetplugin.h"
 
 #include <DGuiApplicationHelper>
 
 #include <QBoxLayout>
-#include <QGSettings>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -33,8 +34,6 @@ DGUI_USE_NAMESPACE
 Q_DECLARE_METATYPE(Info)
 
 namespace {
-
-const QString docKey = QStringLiteral("pluginSettings");
 
 Info sample(const QString &cpuText, qint32 cpuPercent, const QString &memText, qint32 memPercent,
             const QString &upText = QString(), qint32 upRate = 0,
@@ -149,8 +148,7 @@ int childCount(const MainWidget &widget)
 
 void setTheme(DGuiApplicationHelper::ColorType type)
 {
-    DGuiApplicationHelper::instance()->setPaletteType(type);
-    QCOMPARE(DGuiApplicationHelper::instance()->themeType(), type);
+    QVERIFY(switchTheme(type));
 }
 
 // Counts the events a tick causes: paints of each watched widget and
@@ -242,7 +240,7 @@ private:
     Settings settingsOf(bool stored, const Settings &overrides = Settings());
     void addKindRows(const char *name);
 
-    std::unique_ptr<QGSettings> gsettings;
+    std::unique_ptr<DockKey> gsettings;
     RecordingProxy dock;
     std::unique_ptr<NimbetPlugin> plugin;
     std::unique_ptr<WidgetPlugin> store;
@@ -250,8 +248,8 @@ private:
 
 void TestMainWidget::initTestCase()
 {
-    QVERIFY(QGSettings::isSchemaInstalled("com.deepin.dde.dock"));
-    gsettings.reset(new QGSettings("com.deepin.dde.dock"));
+    QVERIFY(DockKey::schemaInstalled());
+    gsettings.reset(new DockKey);
     plugin.reset(new NimbetPlugin);
     store.reset(new WidgetPlugin(&dock));
 }
@@ -281,13 +279,13 @@ Settings TestMainWidget::settingsOf(bool stored, const Settings &overrides)
         if (it.key().endsWith(QLatin1String("CheckBox")))
             it.value() = it.value().toInt() != 0;
     }
-    gsettings->set(docKey, QStringLiteral("{}"));
+    gsettings->setText(QStringLiteral("{}"));
     for (auto it = settings.cbegin(); it != settings.cend(); ++it)
         store->saveValue(plugin.get(), it.key(), it.value());
     Settings back;
     for (auto it = settings.cbegin(); it != settings.cend(); ++it)
         back.insert(it.key(), store->getValue(plugin.get(), it.key()));
-    gsettings->reset(docKey);
+    gsettings->reset();
     return back;
 }
 

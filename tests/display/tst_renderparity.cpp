@@ -15,6 +15,7 @@
 #include "procparsers.h"
 #include "streamchart.h"
 #include "textlabel.h"
+#include "themeswitch.h"
 
 #include <DGuiApplicationHelper>
 
@@ -171,8 +172,7 @@ Settings defaults(const QVariantMap &overrides)
 
 void setTheme(DGuiApplicationHelper::ColorType type)
 {
-    DGuiApplicationHelper::instance()->setPaletteType(type);
-    QCOMPARE(DGuiApplicationHelper::instance()->themeType(), type);
+    QVERIFY(switchTheme(type));
 }
 
 // A QLabel set up as the label is, in the same place, painting its text itself.

@@ -7,18 +7,17 @@
 // nothing crashes or hangs, a key that does not hold a JSON object is never
 // rewritten (the values go to the dock's own store), and no other plug-in's
 // member is lost or changed.
+#include "dockkey.h"
 #include "nimbetplugin.h"
 #include "recordingproxy.h"
 
 #include <QElapsedTimer>
-#include <QGSettings>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
 
 namespace {
-const QString docKey = QStringLiteral("pluginSettings");
 
 QString nested(int depth)
 {
@@ -81,9 +80,9 @@ void TestHostileStore::sharedKey()
 {
     QFETCH(QString, text);
     QFETCH(bool, isObject);
-    QGSettings gsettings("com.deepin.dde.dock");
-    gsettings.set(docKey, text);
-    const QString before = gsettings.get(docKey).toString();
+    DockKey gsettings;
+    gsettings.setText(text);
+    const QString before = gsettings.text();
     QCOMPARE(before, text);
 
     RecordingProxy dock;
@@ -103,7 +102,7 @@ void TestHostileStore::sharedKey()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY2(clock.elapsed() < 20000, "store operations took too long");
 
-    const QString after = gsettings.get(docKey).toString();
+    const QString after = gsettings.text();
     if (!isObject) {
         QCOMPARE(after, before);
         QCOMPARE(dock.count(QStringLiteral("saveValue")), 36 + 2);

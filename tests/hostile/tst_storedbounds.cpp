@@ -8,13 +8,13 @@
 // larger than the largest value the dialog allows makes it, and Qt has
 // nothing to warn about. A spacing of INT_MAX used to hang the dock for good,
 // a font size of 10,000 to take it past 4 GB.
+#include "dockkey.h"
 #include "nimbetplugin.h"
 #include "procroot.h"
 #include "recordingproxy.h"
 #include "settingbounds.h"
 
 #include <QElapsedTimer>
-#include <QGSettings>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -81,15 +81,15 @@ private:
     QSize largestAllowed(const QString &key, const QVariantMap &base);
 
     bool sharedDocument = false;
-    std::unique_ptr<QGSettings> gsettings;
+    std::unique_ptr<DockKey> gsettings;
     QHash<QString, QSize> largest;
 };
 
 void TestStoredBounds::initTestCase()
 {
-    sharedDocument = QGSettings::isSchemaInstalled("com.deepin.dde.dock");
+    sharedDocument = DockKey::schemaInstalled();
     if (sharedDocument)
-        gsettings.reset(new QGSettings("com.deepin.dde.dock"));
+        gsettings.reset(new DockKey);
     qInfo("values stored in %s", sharedDocument ? "the shared document" : "the dock's own store");
     // Fonts and styles are loaded once per process, not by the ticks measured.
     Outcome warmUp;
@@ -103,8 +103,7 @@ bool TestStoredBounds::run(const QVariantMap &values, Outcome *outcome)
     if (sharedDocument) {
         const QJsonObject own = QJsonObject::fromVariantMap(values);
         const QJsonObject root { { QStringLiteral("nimbet"), own } };
-        gsettings->set(QStringLiteral("pluginSettings"),
-                       QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact)));
+        gsettings->setBytes(QJsonDocument(root).toJson(QJsonDocument::Compact));
     } else {
         dock.store = values;
     }

@@ -8,13 +8,13 @@
 // Runs without the dock's GSettings schema, so every stored value reaches the
 // recording proxy.
 #include "aboutdialog.h"
+#include "dockkey.h"
 #include "nimbetplugin.h"
 #include "pluginsettingdialog.h"
 #include "recordingproxy.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QGSettings>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -106,7 +106,7 @@ private:
 
 void TestMenu::initTestCase()
 {
-    QVERIFY(!QGSettings::isSchemaInstalled("com.deepin.dde.dock"));
+    QVERIFY(!DockKey::schemaInstalled());
 }
 
 void TestMenu::init()

@@ -5,6 +5,7 @@
 // The preview host driving a stand-in plug-in in-process: the position it
 // publishes, the strip, the tooltip, both menus, the theme, screenshots and
 // unloading. The stand-in records in the host's store what it was asked.
+#include "dockkey.h"
 #include "dockstrip.h"
 #include "itemslot.h"
 #include "pluginsiteminterface.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
-#include <QGSettings>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -825,13 +825,13 @@ void TestPreviewHost::refusesOtherPlugins()
 
 void TestPreviewHost::detachesDockSettings()
 {
-    const bool installed = QGSettings::isSchemaInstalled("com.deepin.dde.dock");
+    const bool installed = DockKey::schemaInstalled();
     QCOMPARE(installed, qgetenv("NIMBET_TEST_DOCK_SCHEMA") == "yes");
     if (installed) {
-        QGSettings dock("com.deepin.dde.dock");
-        dock.set(QStringLiteral("pluginSettings"), QStringLiteral("{\"other\":{}}"));
+        DockKey dock;
+        dock.setText(QStringLiteral("{\"other\":{}}"));
         QVERIFY(PreviewHost::detachDockSettings());
-        QCOMPARE(dock.get(QStringLiteral("pluginSettings")).toString(), QString());
+        QCOMPARE(dock.text(), QString());
     } else {
         QVERIFY(!PreviewHost::detachDockSettings());
     }

@@ -117,6 +117,9 @@ bool noChildren()
 
 void expectAllGone(const Scene &scene)
 {
+    // Whatever language the plug-in brought, its translation went with it.
+    expect(QCoreApplication::translate("NimbetPlugin", "设置") == QStringLiteral("设置"),
+           "the plug-in's translation is removed with it");
     if (probing())
         expect(noChildren(), "the probes' tools are killed and reaped with the plug-in");
     expect(scene.object.isNull(), "the plug-in object is deleted");
@@ -145,6 +148,9 @@ int main(int argc, char **argv)
         host.store.insert(QStringLiteral("batInfoComboBox"), 1);
     scene.plugin->init(&host);
     scene.object = host.instance();
+    if (qgetenv("LC_ALL").startsWith("de"))
+        expect(scene.plugin->itemContextMenu(key).contains(QStringLiteral("Einstellungen")),
+               "the plug-in's translation is installed");
     scene.plugin->invokedMenuItem(key, QStringLiteral("setting"), false);
     scene.plugin->invokedMenuItem(key, QStringLiteral("about"), false);
     scene.item = scene.plugin->itemWidget(key);

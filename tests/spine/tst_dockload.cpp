@@ -7,11 +7,11 @@
 // dock's GSettings schema installed (values in its JSON document) and without
 // it (values in the dock's own store).
 #include "dockhost.h"
+#include "dockkey.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
-#include <QGSettings>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -63,18 +63,17 @@ private:
     QBoxLayout::Direction itemDirection(PluginsItemInterface *plugin) const;
 
     std::unique_ptr<DockHost> host;
-    std::unique_ptr<QGSettings> gsettings;
+    std::unique_ptr<DockKey> gsettings;
 };
 
 void TestDockLoad::init()
 {
     host.reset(new DockHost);
     // "unusable-schema": a dock schema is installed, but one the store must not open.
-    QCOMPARE(QGSettings::isSchemaInstalled("com.deepin.dde.dock"),
-             qgetenv("NIMBET_STORE_MODE") != "dock");
+    QCOMPARE(DockKey::schemaInstalled(), qgetenv("NIMBET_STORE_MODE") != "dock");
     if (sharedDocument()) {
-        gsettings.reset(new QGSettings("com.deepin.dde.dock"));
-        gsettings->set(QStringLiteral("pluginSettings"), QStringLiteral("{}"));
+        gsettings.reset(new DockKey);
+        gsettings->setText(QStringLiteral("{}"));
     }
 }
 
@@ -87,7 +86,7 @@ void TestDockLoad::cleanup()
 
 QJsonObject TestDockLoad::ownDocumentMember() const
 {
-    const QByteArray text = gsettings->get(QStringLiteral("pluginSettings")).toString().toUtf8();
+    const QByteArray text = gsettings->bytes();
     return QJsonDocument::fromJson(text).object().value(QStringLiteral("nimbet")).toObject();
 }
 
@@ -101,8 +100,7 @@ void TestDockLoad::storeValue(const QString &name, const QVariant &value)
     own.insert(name, QJsonValue::fromVariant(value));
     QJsonObject root;
     root.insert(QStringLiteral("nimbet"), own);
-    gsettings->set(QStringLiteral("pluginSettings"),
-                   QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact)));
+    gsettings->setBytes(QJsonDocument(root).toJson(QJsonDocument::Compact));
 }
 
 QVariant TestDockLoad::storedValue(const QString &name) const
@@ -127,14 +125,16 @@ void TestDockLoad::metadata_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QJsonObject>("expected");
-    QTest::newRow("deepin 20 dock (dde-dock 5.5)")
+    QTest::newRow("this build's module (Qt 5: deepin 20; Qt 6: deepin 25)")
         << QStringLiteral(NIMBET_PLUGIN_PATH)
         << QJsonObject { { QStringLiteral("api"), QStringLiteral("1.2.3") },
                          { QStringLiteral("depends-daemon-dbus-service"),
                            QStringLiteral("com.deepin.daemon.Network") } };
+#ifdef NIMBET_DDE_DOCK6_PLUGIN_PATH
     QTest::newRow("deepin 23 dock (dde-dock 6.0)")
         << QStringLiteral(NIMBET_DDE_DOCK6_PLUGIN_PATH)
         << QJsonObject { { QStringLiteral("api"), QStringLiteral("1.2.2") } };
+#endif
 }
 
 void TestDockLoad::metadata()
@@ -228,7 +228,7 @@ void TestDockLoad::initOnFreshStore()
     QCOMPARE(host->count(QStringLiteral("saveValue")), 0);
     if (sharedDocument()) {
         QCOMPARE(host->count(QStringLiteral("getValue")), 0);
-        QCOMPARE(gsettings->get(QStringLiteral("pluginSettings")).toString(), QStringLiteral("{}"));
+        QCOMPARE(gsettings->text(), QStringLiteral("{}"));
     } else {
         // 36 settings in table order, then the enable flag.
         QCOMPARE(host->count(QStringLiteral("getValue")), 37);

@@ -18,12 +18,12 @@
 // service has applied its one write: another write applied in that time is
 // overwritten. Neither GSettings nor dconf offers a compare-and-swap to close
 // it, and the dock's GUI thread cannot wait for the service.
+#include "dockkey.h"
 #include "nimbetplugin.h"
 #include "recordingproxy.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QGSettings>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -41,8 +41,6 @@
 #pragma pop_macro("signals")
 
 namespace {
-
-const QString docKey = QStringLiteral("pluginSettings");
 
 qint64 now()
 {
@@ -90,8 +88,8 @@ void TestDconfRace::initTestCase()
 void TestDconfRace::foreignWriteDuringSave()
 {
     QVERIFY(ready);
-    QGSettings gsettings("com.deepin.dde.dock");
-    gsettings.set(docKey, QStringLiteral("{}"));
+    DockKey gsettings;
+    gsettings.setText(QStringLiteral("{}"));
     g_settings_sync();
 
     QProcess writer;
@@ -116,7 +114,7 @@ void TestDconfRace::foreignWriteDuringSave()
     int foreignLostInOverlap = 0, nimbetLostInOverlap = 0;
     QVector<qint64> windows, foreignWindows; // from the read until the service acknowledged
     for (int trial = 1; trial <= trials; ++trial) {
-        gsettings.set(docKey, QStringLiteral(R"({"other":{"n":0}})"));
+        gsettings.setText(QStringLiteral(R"({"other":{"n":0}})"));
         g_settings_sync();
         QCoreApplication::processEvents();
 
@@ -148,7 +146,7 @@ void TestDconfRace::foreignWriteDuringSave()
         windows << saveAcknowledged - saveBegin;
         foreignWindows << foreignAcknowledged - foreignBegin;
 
-        const QByteArray text = gsettings.get(docKey).toString().toUtf8();
+        const QByteArray text = gsettings.bytes();
         const QJsonObject root = QJsonDocument::fromJson(text).object();
         const bool foreignKept
             = root.value(QStringLiteral("other")).toObject().value(QStringLiteral("n")).toInt()

@@ -6,12 +6,12 @@
 // own store, and the plug-in still starts with its defaults. Run once without
 // the schema and once with each schema the store must not open (no
 // "plugin-settings" key, a key that is not text, no fixed path), on which GLib
-// would abort the whole dock if QGSettings were used.
+// would abort the whole dock if it were opened.
+#include "dockkey.h"
 #include "nimbetplugin.h"
 #include "recordingproxy.h"
 #include "widgetplugin.h"
 
-#include <QGSettings>
 #include <QtTest>
 
 class TestStoreFallback : public QObject
@@ -28,11 +28,10 @@ void TestStoreFallback::everyStoreCallReachesTheDock()
 {
     const QByteArray variant = qgetenv("NIMBET_DOCK_SCHEMA");
     QVERIFY(!variant.isEmpty());
-    QCOMPARE(QGSettings::isSchemaInstalled("com.deepin.dde.dock"), variant != "absent");
+    QCOMPARE(DockKey::schemaInstalled(), variant != "absent");
     RecordingProxy dock;
     NimbetPlugin plugin;
     WidgetPlugin store(&dock);
-    QVERIFY(store.findChildren<QObject *>().isEmpty()); // no GSettings object at all
 
     store.saveValue(&plugin, QStringLiteral("a"), 1);
     QCOMPARE(store.getValue(&plugin, QStringLiteral("a"), 0), QVariant(1));

@@ -5,6 +5,7 @@
 // The store against real GSettings (memory backend, test copy of the dock's
 // schema): the shared "pluginSettings" document, the fallback to the dock's
 // own store, and the settings' round trip through readConfig and writeConfig.
+#include "dockkey.h"
 #include "nimbetplugin.h"
 #include "qtmayleak.h"
 #include "recordingproxy.h"
@@ -12,22 +13,11 @@
 
 #include <QColor>
 #include <QElapsedTimer>
-#include <QGSettings>
 #include <QJsonDocument>
 #include <QtTest>
 
 #include <limits>
 #include <memory>
-
-// GLib names a struct member "signals", which Qt defines as a keyword.
-#pragma push_macro("signals")
-#undef signals
-#include <gio/gio.h>
-#pragma pop_macro("signals")
-
-namespace {
-const QString docKey = QStringLiteral("pluginSettings");
-}
 
 class TestWidgetPlugin : public QObject
 {
@@ -54,23 +44,11 @@ private slots:
     void largeDocumentReadOnce();
 
 private:
-    // The key's text as stored, a leading byte order mark included (QGSettings
-    // decodes it away).
-    QString document() const
-    {
-        GSettings *raw = g_settings_new("com.deepin.dde.dock");
-        gchar *text = g_settings_get_string(raw, "plugin-settings");
-        const QByteArray bytes(text);
-        g_free(text);
-        g_object_unref(raw);
-        QString decoded = QString::fromUtf8(bytes);
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            decoded.prepend(QChar(0xFEFF));
-        return decoded;
-    }
-    void setDocument(const QString &text) { gsettings->set(docKey, text); }
+    // The key's text as stored, a leading byte order mark included.
+    QString document() const { return gsettings->text(); }
+    void setDocument(const QString &text) { gsettings->setText(text); }
 
-    std::unique_ptr<QGSettings> gsettings;
+    std::unique_ptr<DockKey> gsettings;
     RecordingProxy dock;
     std::unique_ptr<NimbetPlugin> plugin;
     std::unique_ptr<WidgetPlugin> store;
@@ -78,8 +56,8 @@ private:
 
 void TestWidgetPlugin::init()
 {
-    QVERIFY(QGSettings::isSchemaInstalled("com.deepin.dde.dock"));
-    gsettings.reset(new QGSettings("com.deepin.dde.dock"));
+    QVERIFY(DockKey::schemaInstalled());
+    gsettings.reset(new DockKey);
     dock = RecordingProxy();
     plugin.reset(new NimbetPlugin);
     store.reset(new WidgetPlugin(&dock));
@@ -90,7 +68,7 @@ void TestWidgetPlugin::cleanup()
     store.reset();
     plugin.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    gsettings->reset(docKey);
+    gsettings->reset();
 }
 
 void TestWidgetPlugin::forwardsItemCalls()
@@ -456,14 +434,12 @@ void TestWidgetPlugin::writeConfigOneWrite()
     QCOMPARE(map.size(), 36);
     map.insert(QStringLiteral("fontSizeSpinBox"), 15);
 
-    int changes = 0;
-    connect(gsettings.get(), &QGSettings::changed, this,
-            [&](const QString &key) { changes += key == docKey; });
+    const int before = gsettings->changes();
     dock.calls.clear();
     plugin->writeConfig(&map);
-    QTRY_COMPARE(changes, 1);
+    QTRY_COMPARE(gsettings->changes() - before, 1);
     QTest::qWait(50);
-    QCOMPARE(changes, 1);
+    QCOMPARE(gsettings->changes() - before, 1);
     QVERIFY(dock.calls.isEmpty());
 
     const QString text = document();

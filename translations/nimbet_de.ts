@@ -1,0 +1,278 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="zh_CN">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Nimbet（托盘插件）</source>
+        <translation>Nimbet (Dock-Plugin)</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Über Nimbet</translation>
+    </message>
+    <message>
+        <source>版本号：20220902</source>
+        <translation>Version 20220902</translation>
+    </message>
+    <message>
+        <source>gitee主页</source>
+        <translation>Auf Gitee</translation>
+    </message>
+    <message>
+        <source>github主页</source>
+        <translation>Auf GitHub</translation>
+    </message>
+    <message>
+        <source>作者：%1</source>
+        <translation>Autor: %1</translation>
+    </message>
+    <message>
+        <source>个人博客</source>
+        <translation>Blog</translation>
+    </message>
+</context>
+<context>
+    <name>NimbetPlugin</name>
+    <message>
+        <source>监视器</source>
+        <translation>Monitor</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>打开系统监视器</source>
+        <translation>Systemmonitor öffnen</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>Über</translation>
+    </message>
+</context>
+<context>
+    <name>pluginSettingDialog</name>
+    <message>
+        <source>颜色对话框</source>
+        <translation>Farbe wählen</translation>
+    </message>
+    <message>
+        <source>选择颜色</source>
+        <translation>Wählen…</translation>
+    </message>
+    <message>
+        <source>系统监控插件设置</source>
+        <translation>Einstellungen des Systemmonitor-Plugins</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>控件间隔：</source>
+        <translation>Abstand:</translation>
+    </message>
+    <message>
+        <source>显示CPU、内存</source>
+        <translation>CPU, Speicher</translation>
+    </message>
+    <message>
+        <source>显示网速</source>
+        <translation>Datenrate</translation>
+    </message>
+    <message>
+        <source>显示CPU、内存和网速</source>
+        <translation>CPU, Speicher, Netz</translation>
+    </message>
+    <message>
+        <source>显示内容设置：</source>
+        <translation>Anzeigen:</translation>
+    </message>
+    <message>
+        <source>CPU自定义文字：</source>
+        <translation>CPU-Text:</translation>
+    </message>
+    <message>
+        <source>CPU：</source>
+        <translation>CPU:</translation>
+    </message>
+    <message>
+        <source>MEM：</source>
+        <translation>MEM:</translation>
+    </message>
+    <message>
+        <source>内存自定义文字：</source>
+        <translation>Speichertext:</translation>
+    </message>
+    <message>
+        <source>▾</source>
+        <translation>▾</translation>
+    </message>
+    <message>
+        <source>上传网速自定义文字：</source>
+        <translation>Upload-Text:</translation>
+    </message>
+    <message>
+        <source>下载网速自定义文字：</source>
+        <translation>Download-Text:</translation>
+    </message>
+    <message>
+        <source>▴</source>
+        <translation>▴</translation>
+    </message>
+    <message>
+        <source>字体颜色：</source>
+        <translation>Farbe:</translation>
+    </message>
+    <message>
+        <source>白色</source>
+        <translation>Weiß</translation>
+    </message>
+    <message>
+        <source>黑色</source>
+        <translation>Schwarz</translation>
+    </message>
+    <message>
+        <source>跟随系统</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>字体大小：</source>
+        <translation>Größe:</translation>
+    </message>
+    <message>
+        <source>文字模式设置</source>
+        <translation>Textmodus</translation>
+    </message>
+    <message>
+        <source>CPU显示设置</source>
+        <translation>CPU-Diagramm</translation>
+    </message>
+    <message>
+        <source>工作颜色</source>
+        <translation>Lastfarbe</translation>
+    </message>
+    <message>
+        <source>边框颜色</source>
+        <translation>Rahmen</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>边框圆角</source>
+        <translation>Ecken</translation>
+    </message>
+    <message>
+        <source>背景颜色</source>
+        <translation>Füllung</translation>
+    </message>
+    <message>
+        <source>显示宽度</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>显示高度</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>CPU图表</source>
+        <translation>CPU</translation>
+    </message>
+    <message>
+        <source>内存显示设置</source>
+        <translation>Speicherdiagramm</translation>
+    </message>
+    <message>
+        <source>使用颜色</source>
+        <translation>Belegt-Farbe</translation>
+    </message>
+    <message>
+        <source>内存图表</source>
+        <translation>Speicher</translation>
+    </message>
+    <message>
+        <source>网络显示设置</source>
+        <translation>Netzwerkdiagramm</translation>
+    </message>
+    <message>
+        <source>上传封顶流量值</source>
+        <translation>Upload max.:</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation> KB/s</translation>
+    </message>
+    <message>
+        <source>上传颜色</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>下载封顶流量值</source>
+        <translation>Downl. max.:</translation>
+    </message>
+    <message>
+        <source>下载颜色</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>网络图表</source>
+        <translation>Netzwerk</translation>
+    </message>
+    <message>
+        <source>显示图表</source>
+        <translation>Angezeigte Diagramme</translation>
+    </message>
+    <message>
+        <source>网络</source>
+        <translation>Netz</translation>
+    </message>
+    <message>
+        <source>CPU</source>
+        <translation>CPU</translation>
+    </message>
+    <message>
+        <source>内存</source>
+        <translation>Speicher</translation>
+    </message>
+    <message>
+        <source>图表模式设置</source>
+        <translation>Diagrammmodus</translation>
+    </message>
+    <message>
+        <source>使用图表模式 </source>
+        <translation>Diagramme</translation>
+    </message>
+    <message>
+        <source>更新间隔：</source>
+        <translation>Intervall:</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>气泡电池信息：</source>
+        <translation>Akku-Info:</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>An</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <comment>font size in points</comment>
+        <translation> pt</translation>
+    </message>
+</context>
+</TS>

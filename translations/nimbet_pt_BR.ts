@@ -1,0 +1,278 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pt_BR" sourcelanguage="zh_CN">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Nimbet（托盘插件）</source>
+        <translation>Nimbet (plugin do dock)</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Sobre o Nimbet</translation>
+    </message>
+    <message>
+        <source>版本号：20220902</source>
+        <translation>Versão 20220902</translation>
+    </message>
+    <message>
+        <source>gitee主页</source>
+        <translation>No Gitee</translation>
+    </message>
+    <message>
+        <source>github主页</source>
+        <translation>No GitHub</translation>
+    </message>
+    <message>
+        <source>作者：%1</source>
+        <translation>Autor: %1</translation>
+    </message>
+    <message>
+        <source>个人博客</source>
+        <translation>Blog</translation>
+    </message>
+</context>
+<context>
+    <name>NimbetPlugin</name>
+    <message>
+        <source>监视器</source>
+        <translation>Monitor</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Atualizar</translation>
+    </message>
+    <message>
+        <source>打开系统监视器</source>
+        <translation>Abrir Monitor do Sistema</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Configurações</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>Sobre</translation>
+    </message>
+</context>
+<context>
+    <name>pluginSettingDialog</name>
+    <message>
+        <source>颜色对话框</source>
+        <translation>Escolher uma cor</translation>
+    </message>
+    <message>
+        <source>选择颜色</source>
+        <translation>Escolher</translation>
+    </message>
+    <message>
+        <source>系统监控插件设置</source>
+        <translation>Configurações do plugin de monitor do sistema</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>控件间隔：</source>
+        <translation>Espaço:</translation>
+    </message>
+    <message>
+        <source>显示CPU、内存</source>
+        <translation>CPU, memória</translation>
+    </message>
+    <message>
+        <source>显示网速</source>
+        <translation>Velocidade da rede</translation>
+    </message>
+    <message>
+        <source>显示CPU、内存和网速</source>
+        <translation>CPU, memória e rede</translation>
+    </message>
+    <message>
+        <source>显示内容设置：</source>
+        <translation>Mostrar:</translation>
+    </message>
+    <message>
+        <source>CPU自定义文字：</source>
+        <translation>Texto da CPU:</translation>
+    </message>
+    <message>
+        <source>CPU：</source>
+        <translation>CPU:</translation>
+    </message>
+    <message>
+        <source>MEM：</source>
+        <translation>MEM:</translation>
+    </message>
+    <message>
+        <source>内存自定义文字：</source>
+        <translation>Texto da RAM:</translation>
+    </message>
+    <message>
+        <source>▾</source>
+        <translation>▾</translation>
+    </message>
+    <message>
+        <source>上传网速自定义文字：</source>
+        <translation>Texto de envio:</translation>
+    </message>
+    <message>
+        <source>下载网速自定义文字：</source>
+        <translation>Texto de recebido:</translation>
+    </message>
+    <message>
+        <source>▴</source>
+        <translation>▴</translation>
+    </message>
+    <message>
+        <source>字体颜色：</source>
+        <translation>Cor:</translation>
+    </message>
+    <message>
+        <source>白色</source>
+        <translation>Branco</translation>
+    </message>
+    <message>
+        <source>黑色</source>
+        <translation>Preto</translation>
+    </message>
+    <message>
+        <source>跟随系统</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>字体大小：</source>
+        <translation>Fonte:</translation>
+    </message>
+    <message>
+        <source>文字模式设置</source>
+        <translation>Modo texto</translation>
+    </message>
+    <message>
+        <source>CPU显示设置</source>
+        <translation>Gráfico da CPU</translation>
+    </message>
+    <message>
+        <source>工作颜色</source>
+        <translation>Cor da carga</translation>
+    </message>
+    <message>
+        <source>边框颜色</source>
+        <translation>Borda</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>边框圆角</source>
+        <translation>Cantos</translation>
+    </message>
+    <message>
+        <source>背景颜色</source>
+        <translation>Fundo</translation>
+    </message>
+    <message>
+        <source>显示宽度</source>
+        <translation>Largura</translation>
+    </message>
+    <message>
+        <source>显示高度</source>
+        <translation>Altura</translation>
+    </message>
+    <message>
+        <source>CPU图表</source>
+        <translation>CPU</translation>
+    </message>
+    <message>
+        <source>内存显示设置</source>
+        <translation>Gráfico da memória</translation>
+    </message>
+    <message>
+        <source>使用颜色</source>
+        <translation>Cor do uso</translation>
+    </message>
+    <message>
+        <source>内存图表</source>
+        <translation>Memória</translation>
+    </message>
+    <message>
+        <source>网络显示设置</source>
+        <translation>Gráfico da rede</translation>
+    </message>
+    <message>
+        <source>上传封顶流量值</source>
+        <translation>Envio máx.:</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation> KB/s</translation>
+    </message>
+    <message>
+        <source>上传颜色</source>
+        <translation>Envio</translation>
+    </message>
+    <message>
+        <source>下载封顶流量值</source>
+        <translation>Receb. máx.:</translation>
+    </message>
+    <message>
+        <source>下载颜色</source>
+        <translation>Recebido</translation>
+    </message>
+    <message>
+        <source>网络图表</source>
+        <translation>Rede</translation>
+    </message>
+    <message>
+        <source>显示图表</source>
+        <translation>Gráficos exibidos</translation>
+    </message>
+    <message>
+        <source>网络</source>
+        <translation>Rede</translation>
+    </message>
+    <message>
+        <source>CPU</source>
+        <translation>CPU</translation>
+    </message>
+    <message>
+        <source>内存</source>
+        <translation>Memória</translation>
+    </message>
+    <message>
+        <source>图表模式设置</source>
+        <translation>Modo gráfico</translation>
+    </message>
+    <message>
+        <source>使用图表模式 </source>
+        <translation>Modo gráfico</translation>
+    </message>
+    <message>
+        <source>更新间隔：</source>
+        <translation>Intervalo:</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>气泡电池信息：</source>
+        <translation>Bateria:</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Não</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Sim</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <comment>font size in points</comment>
+        <translation> pt</translation>
+    </message>
+</context>
+</TS>
