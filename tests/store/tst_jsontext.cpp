@@ -118,6 +118,8 @@ void TestJsonText::accepts_data()
         << QByteArray("{\"a\":1" + QByteArray(308, '0') + "}") << true;
     QTest::newRow("fraction of 320 digits")
         << QByteArray("{\"a\":0." + QByteArray(318, '0') + "1}") << true;
+    QTest::newRow("fraction of 400 digits")
+        << QByteArray("{\"a\":1." + QByteArray(399, '5') + "}") << true;
 
     QTest::newRow("empty text") << QByteArray() << false;
     QTest::newRow("byte order mark alone") << QByteArray("\xEF\xBB\xBF") << false;
@@ -152,6 +154,9 @@ void TestJsonText::accepts_data()
     QTest::newRow("integer of 310 digits")
         << QByteArray("{\"a\":1" + QByteArray(309, '0') + "}") << false;
     QTest::newRow("nonzero rounded to zero") << QByteArray(R"({"a":[1e-400]})") << false;
+    // Written out in full, past what a fraction can hold without rounding.
+    QTest::newRow("fraction of 400 digits rounded to zero")
+        << QByteArray("{\"a\":0." + QByteArray(398, '0') + "1}") << false;
     QTest::newRow("below half the smallest double") << QByteArray(R"({"a":2e-324})") << false;
     QTest::newRow("literal prefix") << QByteArray(R"({"a":tru})") << false;
     QTest::newRow("literal suffix") << QByteArray(R"({"a":nulls})") << false;
@@ -505,6 +510,12 @@ void TestJsonText::withoutDroppedValues_data()
     QTest::newRow("repeated among 17: all but the first")
         << manyMembers(R"("k":{"a":[1]},"k":{"b":[2]})", 15)
         << manyMembers(R"("k":{"a":[1]},"k":0)", 15);
+    // Qt tells two names apart only up to a NUL in both.
+    QTest::newRow("names the same up to a raw NUL")
+        << bytes("{\"a\0b\":[1],\"a\0c\":2}") << bytes("{\"a\0b\":0,\"a\0c\":2}");
+    QTest::newRow("inside the plug-in's member, names the same up to a raw NUL")
+        << bytes("{\"nimbet\":{\"k\0x\":{\"a\":1},\"k\0y\":2}}")
+        << bytes("{\"nimbet\":{\"k\0x\":0,\"k\0y\":2}}");
     row("not what Qt reads", same(R"({"a":[1],"a":)"));
     row("scalar", same("12"));
 }
