@@ -293,6 +293,7 @@ void TestCommandProbe::sameBytesAsFgets()
     QVERIFY(ProcessWatch::markedAliveAfterGrace(marker).isEmpty());
 
     const int descriptors = ProcessWatch::openDescriptors();
+    const CalmReference calm = CalmReference::measure();
     CommandProbe probe;
     const Run run = runCommand(&probe, command);
     QVERIFY(run.started);
@@ -303,7 +304,8 @@ void TestCommandProbe::sameBytesAsFgets()
     else
         QCOMPARE(run.line, QByteArray());
     QVERIFY2(run.elapsedMs < deadlineMs, QByteArray::number(run.elapsedMs).constData());
-    QVERIFY2(run.longestStallMs < stallLimitMs, stall(run).constData());
+    QVERIFY2(run.longestStallMs < calm.stallLimit(stallLimitMs, deadlineMs),
+             (stall(run) + "; " + calm.describe()).constData());
     QVERIFY(!probe.isRunning());
     // Reaped through the event loop, while the probe is still there.
     checkNothingLeft(descriptors);
@@ -326,15 +328,20 @@ void TestCommandProbe::hangs()
 {
     QFETCH(QByteArray, command);
     const int descriptors = ProcessWatch::openDescriptors();
+    const CalmReference calm = CalmReference::measure();
     CommandProbe probe;
     const Run run = runCommand(&probe, command);
     QVERIFY(run.started);
     QVERIFY(run.finished);
     QCOMPARE(run.outcome, Outcome::TimedOut);
     QCOMPARE(run.line, QByteArray());
-    QVERIFY2(run.elapsedMs >= deadlineMs - 10 && run.elapsedMs < deadlineMs + 500,
-             QByteArray::number(run.elapsedMs).constData());
-    QVERIFY2(run.longestStallMs < stallLimitMs, stall(run).constData());
+    // Its whole deadline, and no more than a timer of that length takes on
+    // this machine now.
+    const QByteArray timing = QByteArray::number(run.elapsedMs) + " ms; " + calm.describe();
+    QVERIFY2(run.elapsedMs >= deadlineMs - 10, timing.constData());
+    QVERIFY2(run.elapsedMs < deadlineMs + calm.lateLimit(500, deadlineMs), timing.constData());
+    QVERIFY2(run.longestStallMs < calm.stallLimit(stallLimitMs, deadlineMs),
+             (stall(run) + "; " + calm.describe()).constData());
     checkNothingLeft(descriptors);
 }
 

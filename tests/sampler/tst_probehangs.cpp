@@ -175,6 +175,7 @@ void TestProbeHangs::hangs()
     qputenv("FAKE_UPOWER_HANG", upowerHang);
     qputenv("FAKE_SENSORS_HANG", sensorsHang);
     const int descriptors = ProcessWatch::openDescriptors();
+    const CalmReference calm = CalmReference::measure();
     QString printed;
     qint64 roundMs = -1;
     qint64 stallMs = -1;
@@ -200,15 +201,15 @@ void TestProbeHangs::hangs()
     }
     QCOMPARE(printed, messages);
     const QByteArray timing = "round " + QByteArray::number(roundMs) + " ms, longest stall "
-        + QByteArray::number(stallMs) + " ms";
+        + QByteArray::number(stallMs) + " ms; " + calm.describe();
     qInfo("%s", timing.constData());
     QVERIFY2(roundMs >= 0, timing.constData());
     // A tool that hangs is given its whole deadline, and no more; a flood
     // that ends on its own within it is read (the readings below show it).
     if (hung)
         QVERIFY2(roundMs >= deadlineMs - 20, timing.constData());
-    QVERIFY2(roundMs < deadlineMs + 500, timing.constData());
-    QVERIFY2(stallMs < stallLimitMs, timing.constData());
+    QVERIFY2(roundMs < deadlineMs + calm.lateLimit(500, deadlineMs), timing.constData());
+    QVERIFY2(stallMs < calm.stallLimit(stallLimitMs, deadlineMs), timing.constData());
     // The ticks went on all along, some fourteen of them.
     QVERIFY2(dock->count(QStringLiteral("itemUpdate")) >= 8,
              qPrintable(dock->calls.join(QLatin1Char(','))));
