@@ -4,12 +4,13 @@
 
 // An X display that lets some connections through and refuses others, as a
 // server does that is full, going away or coming back: it listens on a free
-// display number of its own and hands each connection, in turn, on to the
-// real server or hangs up on it at once, by the letters of PATTERN ('f'
-// forwards, 'r' refuses), over and over. Prints its display name, then runs
-// until SIGTERM, which takes its socket away again.
+// display number of its own and hands each connection on to the real server
+// or hangs up on it at once, by the letters of PATTERN in turn ('f' forwards,
+// 'r' refuses), the last letter for every connection after. Prints its
+// display name, then runs until SIGTERM, which takes its socket away again.
 //
 //   xgate TARGET_DISPLAY PATTERN      for example: xgate :3 fr
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -178,7 +179,7 @@ int main(int argc, char **argv)
         if (watched[0].revents & POLLIN) {
             const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
             if (client >= 0) {
-                const char choice = pattern[accepted++ % pattern.size()];
+                const char choice = pattern[std::min(accepted++, pattern.size() - 1)];
                 const int server = choice == 'f' ? connectTo(target) : -1;
                 if (server < 0) {
                     ::close(client);

@@ -117,7 +117,7 @@ QStringList TestProbeHangs::tooltip()
 
 void TestProbeHangs::checkNothingLeft(int descriptorsBefore)
 {
-    QCOMPARE(ProcessWatch::openDescriptors(), descriptorsBefore);
+    QCOMPARE(ProcessWatch::ownDescriptors(), descriptorsBefore);
     QCOMPARE(ProcessWatch::childrenAfterGrace(), QList<int>());
     QCOMPARE(ProcessWatch::markedAliveAfterGrace(marker), QList<int>());
 }
@@ -174,7 +174,7 @@ void TestProbeHangs::hangs()
 
     qputenv("FAKE_UPOWER_HANG", upowerHang);
     qputenv("FAKE_SENSORS_HANG", sensorsHang);
-    const int descriptors = ProcessWatch::openDescriptors();
+    const int descriptors = ProcessWatch::ownDescriptors();
     const CalmReference calm = CalmReference::measure();
     QString printed;
     qint64 roundMs = -1;
@@ -227,7 +227,7 @@ void TestProbeHangs::thousandProbeRounds()
     // The longest interval runs the probes on every other tick.
     start(10000);
     plugin->findChild<QTimer *>()->stop();
-    const int descriptors = ProcessWatch::openDescriptors();
+    const int descriptors = ProcessWatch::ownDescriptors();
     StallWatch watch;
     for (int i = 0; i < 2000; ++i) {
         StderrCapture capture;
@@ -249,7 +249,7 @@ void TestProbeHangs::alarmStormDuringRounds()
 {
     start(10000);
     plugin->findChild<QTimer *>()->stop();
-    const int descriptors = ProcessWatch::openDescriptors();
+    const int descriptors = ProcessWatch::ownDescriptors();
     const sig_atomic_t before = AlarmStorm::count();
     QStringList failures;
     {
@@ -287,7 +287,7 @@ void TestProbeHangs::alarmStormDuringTeardown()
     // reaps them, whatever interrupts its waits.
     qputenv("FAKE_UPOWER_HANG", "sleep");
     qputenv("FAKE_SENSORS_HANG", "sleep");
-    const int descriptors = ProcessWatch::openDescriptors();
+    const int descriptors = ProcessWatch::ownDescriptors();
     QList<int> left;
     int destroyed = 0;
     {
@@ -306,7 +306,7 @@ void TestProbeHangs::alarmStormDuringTeardown()
     }
     QCOMPARE(left, QList<int>());
     QCOMPARE(destroyed, 10);
-    QCOMPARE(ProcessWatch::openDescriptors(), descriptors);
+    QCOMPARE(ProcessWatch::ownDescriptors(), descriptors);
     QCOMPARE(ProcessWatch::markedAliveAfterGrace(marker), QList<int>());
 }
 

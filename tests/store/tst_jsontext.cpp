@@ -11,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
+#include <QVersionNumber>
 #include <QtTest>
 
 #include <utility>
@@ -510,12 +512,16 @@ void TestJsonText::withoutDroppedValues_data()
     QTest::newRow("repeated among 17: all but the first")
         << manyMembers(R"("k":{"a":[1]},"k":{"b":[2]})", 15)
         << manyMembers(R"("k":{"a":[1]},"k":0)", 15);
-    // Qt tells two names apart only up to a NUL in both.
+    // Qt 5 tells two names apart only up to a NUL in both, and keeps the
+    // last; Qt 6 tells them apart.
+    const bool nulEndsNames = QLibraryInfo::version() < QVersionNumber(6, 0);
+    const QByteArray nulNames = bytes("{\"a\0b\":[1],\"a\0c\":2}");
     QTest::newRow("names the same up to a raw NUL")
-        << bytes("{\"a\0b\":[1],\"a\0c\":2}") << bytes("{\"a\0b\":0,\"a\0c\":2}");
+        << nulNames << (nulEndsNames ? bytes("{\"a\0b\":0,\"a\0c\":2}") : nulNames);
+    const QByteArray nulNamesInside = bytes("{\"nimbet\":{\"k\0x\":{\"a\":1},\"k\0y\":2}}");
     QTest::newRow("inside the plug-in's member, names the same up to a raw NUL")
-        << bytes("{\"nimbet\":{\"k\0x\":{\"a\":1},\"k\0y\":2}}")
-        << bytes("{\"nimbet\":{\"k\0x\":0,\"k\0y\":2}}");
+        << nulNamesInside
+        << (nulEndsNames ? bytes("{\"nimbet\":{\"k\0x\":0,\"k\0y\":2}}") : nulNamesInside);
     row("not what Qt reads", same(R"({"a":[1],"a":)"));
     row("scalar", same("12"));
 }
