@@ -243,6 +243,18 @@ qint64 busDaemonPid()
     return bus->servicePid(QStringLiteral("org.freedesktop.DBus")).value();
 }
 
+// A plug-in in a process where nothing has used the session bus yet; null,
+// with a word on stderr, where something has.
+std::unique_ptr<NimbetPlugin> pluginOffTheBus(RecordingProxy *dock)
+{
+    auto plugin = std::make_unique<NimbetPlugin>();
+    plugin->init(dock);
+    if (!QDBusConnection(QStringLiteral("qt_default_session_bus")).isConnected())
+        return plugin;
+    std::fprintf(stderr, "the session bus was connected before the command\n");
+    return nullptr;
+}
+
 // The "open" command in a process where nothing has used the session bus
 // yet, with the bus daemon stopped: prints how long the command took, lets
 // the daemon go on, and runs until the test ends it.
@@ -251,12 +263,9 @@ int openFirstOnTheBus(int argc, char **argv)
     QApplication app(argc, argv);
     const pid_t daemon = pid_t(QByteArray(argv[2]).toLongLong());
     RecordingProxy dock;
-    auto plugin = std::make_unique<NimbetPlugin>();
-    plugin->init(&dock);
-    if (QDBusConnection(QStringLiteral("qt_default_session_bus")).isConnected()) {
-        std::fprintf(stderr, "the session bus was connected before the command\n");
+    const std::unique_ptr<NimbetPlugin> plugin = pluginOffTheBus(&dock);
+    if (!plugin)
         return 3;
-    }
     ::kill(daemon, SIGSTOP);
     QElapsedTimer clock;
     clock.start();
@@ -292,12 +301,9 @@ int openThriceFirstOnTheBus(int argc, char **argv)
 {
     QApplication app(argc, argv);
     RecordingProxy dock;
-    auto plugin = std::make_unique<NimbetPlugin>();
-    plugin->init(&dock);
-    if (QDBusConnection(QStringLiteral("qt_default_session_bus")).isConnected()) {
-        std::fprintf(stderr, "the session bus was connected before the command\n");
+    const std::unique_ptr<NimbetPlugin> plugin = pluginOffTheBus(&dock);
+    if (!plugin)
         return 3;
-    }
     const auto open = [&plugin] {
         plugin->invokedMenuItem(QStringLiteral("nimbet"), QStringLiteral("open"), false);
     };
