@@ -37,6 +37,16 @@ public:
         QString accessibleName;
     };
 
+    // What the network chart's full height stands for, in bytes per second,
+    // where it follows the rates shown (netScaleComboBox 1); 0 where the
+    // ceilings are fixed or no network chart is shown.
+    qint64 networkScale() const;
+
+    // The smallest pixel size text is fitted down to along a vertical dock:
+    // 7 pixels at 96 dots per inch, about 5 points, where the monospaced
+    // figures still read.
+    static int minimumFittedPixelSize(int dpi);
+
 public slots:
     void updateData(const Info &info, Dock::Position position, const Settings &settings);
 
@@ -88,6 +98,8 @@ private:
     bool netChartShown = false;
     int netDownTop = 0;
     int netUpTop = 0;
+    bool netAutoScale = false;
+    qint64 describedScale = -1; // as the network chart's description says it
 };
 
 #endif // MAINWIDGET_H

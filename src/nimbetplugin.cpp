@@ -13,6 +13,7 @@
 #include "procparsers.h"
 #include "readingbounds.h"
 #include "settingbounds.h"
+#include "sysfsparsers.h"
 #include "tipswidget.h"
 #include "widgetplugin.h"
 
@@ -32,12 +33,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace {
 const QString intervalKey = QStringLiteral("updateIntervalSpinBox");
 const QString enableKey = QStringLiteral("enable");
 } // namespace
 
-const NimbetPlugin::SettingItem NimbetPlugin::settingItems[36] = {
+const NimbetPlugin::SettingItem NimbetPlugin::settingItems[NimbetPlugin::settingCount] = {
     { QStringLiteral("chartModeCheckBox"), 0 },
     { QStringLiteral("batInfoComboBox"), 0 },
     { QStringLiteral("updateIntervalSpinBox"), 1000 },
@@ -74,6 +77,11 @@ const NimbetPlugin::SettingItem NimbetPlugin::settingItems[36] = {
     { QStringLiteral("memBackgroundWidget"), QColor(0, 0, 0, 128) },
     { QStringLiteral("memWidthSpinBox"), 40 },
     { QStringLiteral("memHeightSpinBox"), 28 },
+    // Added after the first 36, which keep their order. Each default is what
+    // the plug-in did before it had the setting.
+    { QStringLiteral("netInterfaceComboBox"), 0 },
+    { QStringLiteral("netInterfaceLineEdit"), QString() },
+    { QStringLiteral("netScaleComboBox"), 0 },
 };
 
 NimbetPlugin::NimbetPlugin(QObject *parent)
@@ -279,6 +287,10 @@ void NimbetPlugin::writeConfig(Settings *settings)
 
 namespace {
 const QString batInfoKey = QStringLiteral("batInfoComboBox");
+const QString interfaceChoiceKey = QStringLiteral("netInterfaceComboBox");
+const QString interfaceNameKey = QStringLiteral("netInterfaceLineEdit");
+// What netInterfaceComboBox holds.
+enum InterfaceChoice { AllButLoopback = 0, PhysicalOnly = 1, NamedOnly = 2 };
 const char batteryCommand[] = "upower -i $(upower -e | grep 'BAT') | grep -E 'energy-rate'";
 const char temperatureCommand[] = "sensors | grep 'Core 0'";
 } // namespace
@@ -426,13 +438,31 @@ bool NimbetPlugin::sampleNetwork(int intervalMs)
         stream = nullptr;
         return false;
     }
+    // Which interfaces count; a name that is empty counts as no choice.
+    int choice = settings.value(interfaceChoiceKey).toInt();
+    QByteArray wanted;
+    if (choice == NamedOnly) {
+        wanted = settings.value(interfaceNameKey).toString().toLocal8Bit();
+        if (wanted.isEmpty())
+            choice = AllButLoopback;
+        else
+            wanted += ':';
+    }
+    // Sums over other interfaces than the last tick's are no base for a
+    // rate: the first of them starts afresh, as on the first tick.
+    if (choice != countedChoice || wanted != countedName) {
+        countedChoice = choice;
+        countedName = wanted;
+        rxTotal = 0;
+        txTotal = 0;
+    }
     quint64 received = 0;
     quint64 transmitted = 0;
     while (std::fgets(lineBuffer, sizeof(lineBuffer) - 1, stream)) {
         unsigned long rx;
         unsigned long tx;
         ProcParsers::parseNetDevLine(lineBuffer, wordBuffer, &rx, &tx);
-        if (ProcParsers::isLoopback(wordBuffer))
+        if (!counts(wordBuffer, choice, wanted))
             continue;
         received += rx;
         transmitted += tx;
@@ -450,6 +480,42 @@ bool NimbetPlugin::sampleNetwork(int intervalMs)
     info.upText = toHumanRead(txRate, "B");
     info.downText = toHumanRead(rxRate, "B");
     return true;
+}
+
+bool NimbetPlugin::counts(const char *name, int choice, const QByteArray &wanted) const
+{
+    switch (choice) {
+    case NamedOnly:
+        // Gone, it counts as nothing; back, its first reading is a new start
+        // (its sum was 0 meanwhile, which counts as no previous reading).
+        return std::strcmp(name, wanted.constData()) == 0;
+    case PhysicalOnly:
+        // Bridges, tunnels, VPNs and containers' interfaces carry traffic
+        // that a physical one carries as well.
+        return !ProcParsers::isLoopback(name) && hasDevice(name);
+    default:
+        return !ProcParsers::isLoopback(name);
+    }
+}
+
+bool NimbetPlugin::hasDevice(const char *name) const
+{
+    // The name as the kernel's table gives it, colon included; only a name
+    // that stays one entry of the folder is looked up.
+    const char *colon = std::strchr(name, ':');
+    const int length = colon ? int(colon - name) : int(std::strlen(name));
+    if (!SysfsParsers::isEntryName(name, length))
+        return false;
+    char path[4096];
+    const int written = std::snprintf(path, sizeof(path), "%s%.*s/device", netClassPath.constData(),
+                                      length, name);
+    return written > 0 && written < int(sizeof(path)) && ::access(path, F_OK) == 0;
+}
+
+void NimbetPlugin::setSysRoot(const QString &root)
+{
+    temperatureFiles.setRoot(root);
+    netClassPath = QFile::encodeName(root) + "/class/net/";
 }
 
 void NimbetPlugin::runProbes()
@@ -510,19 +576,25 @@ void NimbetPlugin::takeBattery(CommandProbe::Outcome outcome)
 void NimbetPlugin::takeTemperature(CommandProbe::Outcome outcome)
 {
     using Outcome = CommandProbe::Outcome;
-    info.cpuTemp = 0;
+    double celsius = 0;
+    bool found = false;
     if (outcome == Outcome::Line) {
-        ProcParsers::parseCore0Temperature(temperatureProbe->line(), &info.cpuTemp);
-        // An absurd temperature counts as none, like a missing line.
-        if (!ReadingBounds::isCpuTemperature(info.cpuTemp))
-            info.cpuTemp = 0;
+        // An absurd reading counts as none, like a missing line.
+        found = ProcParsers::parseCore0Temperature(temperatureProbe->line(), &celsius)
+            && ReadingBounds::isCpuTemperature(celsius);
     } else if (outcome == Outcome::TimedOut) {
         errno = ETIMEDOUT;
         std::perror("Could not read sensors command");
     } else if (outcome == Outcome::NotStarted) {
         std::perror("Could not run sensors command");
     }
-    info.cpuTempText = ProcParsers::temperatureText(info.cpuTemp);
+    // AMD and ARM processors, and many laptops, have no Core 0 line, and
+    // many machines no sensors at all: the kernel's own files then. Where
+    // neither knows the CPU's temperature, none is shown rather than 0℃.
+    if (!found)
+        found = temperatureFiles.read(&celsius);
+    info.cpuTemp = found ? celsius : 0;
+    info.cpuTempText = found ? ProcParsers::temperatureText(celsius) : QString();
 }
 
 void NimbetPlugin::refreshInfo()
@@ -573,6 +645,9 @@ void NimbetPlugin::updateWidget(Dock::TipsWidget *widget)
                        .arg(toHumanRead(txRate, "B"))
                        .arg(toHumanRead(rxTotal, "B"))
                        .arg(toHumanRead(rxRate, "B"));
+    // A scale that follows the rates is told beside them.
+    if (const qint64 scale = mainWidget ? mainWidget->networkScale() : 0; scale > 0)
+        text += QStringLiteral("\nTOP: %1/s").arg(toHumanRead(quint64(scale), "B"));
     if (batteryPower >= 0 && settings.value(batInfoKey).toInt() != 0)
         text += QStringLiteral("\nBAT: %1W").arg(QString::number(batteryPower, 'f', 2));
     widget->setTextList(text.split(QLatin1Char('\n'), Qt::SkipEmptyParts));

@@ -6,6 +6,7 @@
 #define NIMBETPLUGIN_H
 
 #include "commandprobe.h"
+#include "cputemperaturefiles.h"
 #include "dialogowner.h"
 #include "info.h"
 #include "pluginsiteminterface.h"
@@ -46,6 +47,10 @@ class NimbetPlugin : public QObject, public PluginsItemInterface
     // Folder the kernel's counter files are read from. Always "/proc" in the
     // dock; a test host points it at fixture files.
     Q_PROPERTY(QString procRoot READ procRoot WRITE setProcRoot)
+    // Folder the CPU temperature files and the network devices are looked
+    // up in. Always "/sys" in the dock; a test host points it at a fixture
+    // tree.
+    Q_PROPERTY(QString sysRoot READ sysRoot WRITE setSysRoot)
 
 public:
     explicit NimbetPlugin(QObject *parent = nullptr);
@@ -80,6 +85,8 @@ public:
 
     QString procRoot() const { return m_procRoot; }
     void setProcRoot(const QString &root) { m_procRoot = root; }
+    QString sysRoot() const { return temperatureFiles.root(); }
+    void setSysRoot(const QString &root);
 
     // The latest sample. A tick that ended early leaves part of it from the
     // tick before.
@@ -94,7 +101,8 @@ public:
         QString key;
         QVariant defaultValue;
     };
-    static const SettingItem settingItems[36];
+    static constexpr int settingCount = 39;
+    static const SettingItem settingItems[settingCount];
 
 private slots:
     void refreshInfo();
@@ -131,6 +139,13 @@ private:
     // still run; created with the first probe round.
     std::unique_ptr<CommandProbe> batteryProbe;
     std::unique_ptr<CommandProbe> temperatureProbe;
+    // Where sensors has no Core 0 line.
+    CpuTemperatureFiles temperatureFiles;
+    // The interfaces the sums were taken over at the last tick: another
+    // choice starts the sums afresh.
+    int countedChoice = -1;
+    QByteArray countedName;
+    QByteArray netClassPath = "/sys/class/net/";
 
     QFont tipsFont;
     Dock::Position dockPosition = Dock::Top;
@@ -159,6 +174,8 @@ private:
     bool sampleCpu();
     bool sampleMemory();
     bool sampleNetwork(int intervalMs);
+    bool counts(const char *name, int choice, const QByteArray &wanted) const;
+    bool hasDevice(const char *name) const;
     void runProbes();
     void takeBattery(CommandProbe::Outcome outcome);
     void takeTemperature(CommandProbe::Outcome outcome);

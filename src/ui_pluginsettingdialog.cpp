@@ -81,10 +81,13 @@ const AccessibleRow accessibleRows[] = {
     { "label_7", "netWidthSpinBox", NAME("显示宽度") },
     { "label_14", "netBackgroundWidget", NAME("背景颜色") },
     { "label_8", "netHeightSpinBox", NAME("显示高度") },
+    { "label_34", "netScaleComboBox", NAME("刻度方式") },
     // Both modes.
     { nullptr, "chartModeCheckBox", NAME("使用图表模式 ") },
     { "label_4", "batInfoComboBox", NAME("气泡电池信息：") },
     { "label_15", "updateIntervalSpinBox", NAME("更新间隔：") },
+    { "label_35", "netInterfaceComboBox", NAME("网络接口：") },
+    { "label_36", "netInterfaceLineEdit", NAME("接口名称：") },
 };
 #undef NAME
 
@@ -342,6 +345,9 @@ void Ui_pluginSettingDialog::setupUi(QDialog *pluginSettingDialog)
     label_8 = place<QLabel>(groupBox, "label_8", 20, 190, 61, 22);
     netHeightSpinBox
         = spinBox(groupBox, "netHeightSpinBox", QRect(130, 180, 161, 38), 5, 100, 1, 28);
+    // Beside the height, the one free row of the group.
+    label_34 = place<QLabel>(groupBox, "label_34", 320, 190, 71, 22);
+    netScaleComboBox = comboBox(groupBox, "netScaleComboBox", QRect(400, 180, 151, 36), 2);
     addPage(tabWidget_2, tab);
 
     groupBox_4 = place<QGroupBox>(tab_chartModeSettings, "groupBox_4", 20, 0, 301, 71);
@@ -362,6 +368,21 @@ void Ui_pluginSettingDialog::setupUi(QDialog *pluginSettingDialog)
     label_4 = place<QLabel>(pluginSettingDialog, "label_4", 190, 40, 91, 22);
     batInfoComboBox = comboBox(pluginSettingDialog, "batInfoComboBox", QRect(290, 30, 80, 36), 2);
     batInfoComboBox->setMinimumSize(QSize(80, 0));
+    // Which interfaces count holds in both modes too; the row left of the
+    // buttons was free.
+    label_35 = place<QLabel>(pluginSettingDialog, "label_35", 20, 517, 81, 22);
+    netInterfaceComboBox
+        = comboBox(pluginSettingDialog, "netInterfaceComboBox", QRect(105, 510, 141, 36), 3);
+    label_36 = place<QLabel>(pluginSettingDialog, "label_36", 256, 517, 71, 22);
+    netInterfaceLineEdit
+        = place<QLineEdit>(pluginSettingDialog, "netInterfaceLineEdit", 330, 510, 121, 36);
+    netInterfaceLineEdit->setMaxLength(15);
+    // The name counts only when one interface is chosen.
+    netInterfaceLineEdit->setEnabled(false);
+    QLineEdit *interfaceName = netInterfaceLineEdit;
+    QObject::connect(netInterfaceComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged),
+                     interfaceName,
+                     [interfaceName](int index) { interfaceName->setEnabled(index == 2); });
 
     retranslateUi(pluginSettingDialog);
     QObject::connect(buttonBox, &QDialogButtonBox::accepted, pluginSettingDialog, &QDialog::accept);
@@ -460,6 +481,9 @@ void Ui_pluginSettingDialog::retranslateUi(QDialog *pluginSettingDialog)
     label_7->setText(tr("显示宽度"));
     label_8->setText(tr("显示高度"));
     netHeightSpinBox->setSuffix(tr("px"));
+    label_34->setText(tr("刻度方式"));
+    netScaleComboBox->setItemText(0, tr("固定封顶值"));
+    netScaleComboBox->setItemText(1, tr("自动"));
     tabWidget_2->setTabText(tabWidget_2->indexOf(tab), tr("网络图表"));
 
     groupBox_4->setTitle(tr("显示图表"));
@@ -477,6 +501,11 @@ void Ui_pluginSettingDialog::retranslateUi(QDialog *pluginSettingDialog)
     batInfoComboBox->setItemText(0, tr("关闭"));
     batInfoComboBox->setItemText(1, tr("打开"));
     batInfoComboBox->setCurrentText(tr("关闭"));
+    label_35->setText(tr("网络接口："));
+    netInterfaceComboBox->setItemText(0, tr("全部（除lo）"));
+    netInterfaceComboBox->setItemText(1, tr("仅物理接口"));
+    netInterfaceComboBox->setItemText(2, tr("指定接口"));
+    label_36->setText(tr("接口名称："));
 
     // Named again from the texts above, which a translation may have changed.
     announceTabs(tabWidget);

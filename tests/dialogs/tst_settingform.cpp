@@ -192,6 +192,7 @@ private slots:
     void borderRadiusStepsToEitherEnd_data();
     void borderRadiusStepsToEitherEnd();
     void comboBoxes();
+    void interfaceNameOnlyForOneInterface();
     void lineEditsHoldFiftyCharacters();
     void tabsOpenOnTheirPages();
     void colourPairs();
@@ -263,13 +264,13 @@ void TestSettingForm::census()
         QVERIFY2(!widget->objectName().isEmpty(), widget->metaObject()->className());
         names.insert(widget->objectName());
     }
-    const QMap<QString, int> expected { { "QLabel", 32 },    { "QSpinBox", 15 },
+    const QMap<QString, int> expected { { "QLabel", 35 },    { "QSpinBox", 15 },
                                         { "QWidget", 15 },   { "QPushButton", 10 },
-                                        { "QLineEdit", 4 },  { "QCheckBox", 4 },
-                                        { "QGroupBox", 4 },  { "QComboBox", 3 },
+                                        { "QLineEdit", 5 },  { "QCheckBox", 4 },
+                                        { "QGroupBox", 4 },  { "QComboBox", 5 },
                                         { "QTabWidget", 2 }, { "QDialogButtonBox", 1 } };
     QCOMPARE(perClass, expected);
-    QCOMPARE(widgets.size(), 90);
+    QCOMPARE(widgets.size(), 96);
     QSet<QString> tableNames;
     for (const Form::Widget &row : Form::widgets)
         tableNames.insert(QString::fromUtf8(row.name));
@@ -287,7 +288,7 @@ void TestSettingForm::pointersInCreationOrder()
     offsets.push_back(offsetof(Ui_pluginSettingDialog, name));
     FORM_POINTERS(CHECK_POINTER)
 #undef CHECK_POINTER
-    QCOMPARE(offsets.size(), std::size_t(90));
+    QCOMPARE(offsets.size(), std::size_t(96));
     for (std::size_t i = 1; i < offsets.size(); ++i)
         QVERIFY2(offsets[i - 1] < offsets[i], Form::widgets[i].name);
 }
@@ -413,9 +414,24 @@ void TestSettingForm::comboBoxes()
     QCOMPARE(ui->batInfoComboBox->currentText(), QStringLiteral("关闭"));
     QCOMPARE(ui->fontColorComboBox->minimumSize(), QSize(80, 0));
     QCOMPARE(ui->batInfoComboBox->minimumSize(), QSize(80, 0));
-    for (QComboBox *box :
-         { ui->displayContentComboBox, ui->fontColorComboBox, ui->batInfoComboBox })
+    QCOMPARE(ui->netInterfaceComboBox->currentIndex(), 0);
+    QCOMPARE(ui->netScaleComboBox->currentIndex(), 0);
+    for (QComboBox *box : { ui->displayContentComboBox, ui->fontColorComboBox, ui->batInfoComboBox,
+                            ui->netInterfaceComboBox, ui->netScaleComboBox })
         QVERIFY(!box->isEditable());
+}
+
+void TestSettingForm::interfaceNameOnlyForOneInterface()
+{
+    // The name is what the kernel allows, and only editable where it counts.
+    QCOMPARE(ui->netInterfaceLineEdit->maxLength(), 15);
+    ui->netInterfaceLineEdit->setText(QStringLiteral("enp0s31f6-toolong"));
+    QCOMPARE(ui->netInterfaceLineEdit->text(), QStringLiteral("enp0s31f6-toolo"));
+    QVERIFY(!ui->netInterfaceLineEdit->isEnabled());
+    ui->netInterfaceComboBox->setCurrentIndex(2);
+    QVERIFY(ui->netInterfaceLineEdit->isEnabled());
+    ui->netInterfaceComboBox->setCurrentIndex(1);
+    QVERIFY(!ui->netInterfaceLineEdit->isEnabled());
 }
 
 void TestSettingForm::lineEditsHoldFiftyCharacters()
@@ -484,7 +500,7 @@ void TestSettingForm::oneWidgetPerSettingKey()
         }
         QCOMPARE(QByteArray(matches.first()->metaObject()->className()), expectedClass);
     }
-    QCOMPARE(keys.size(), 36);
+    QCOMPARE(keys.size(), 39);
 }
 
 void TestSettingForm::buttonBoxAcceptsAndRejects_data()

@@ -410,7 +410,7 @@ void TestMenu::settingTwice()
     QCOMPARE(editor<QSpinBox>("fontSizeSpinBox")->value(), 9);
     editor<QSpinBox>("fontSizeSpinBox")->setValue(14);
     QVERIFY(finish(QDialogButtonBox::Ok));
-    QCOMPARE(dock->count(QStringLiteral("saveValue")), 36);
+    QCOMPARE(dock->count(QStringLiteral("saveValue")), 39);
     QCOMPARE(dock->store.value(QStringLiteral("fontSizeSpinBox")), QVariant(14));
 
     // A closed dialog stays until the next command replaces it.

@@ -544,6 +544,21 @@ void TestPreviewParts::settingsFromText_data()
         << QStringLiteral("memDiyWordLineEdit") << QString(51, QLatin1Char('m')) << refused;
     QTest::newRow("text that looks like a number")
         << QStringLiteral("cpuDiyWordLineEdit") << QStringLiteral("1") << QVariant(QString("1"));
+    // The settings after the first 36: an interface's name is at most what
+    // the kernel allows.
+    QTest::newRow("interfaces, one named")
+        << QStringLiteral("netInterfaceComboBox") << QStringLiteral("2") << QVariant(2);
+    QTest::newRow("interfaces, beyond the list")
+        << QStringLiteral("netInterfaceComboBox") << QStringLiteral("3") << refused;
+    QTest::newRow("interface name, 15 characters")
+        << QStringLiteral("netInterfaceLineEdit") << QStringLiteral("enp0s20f0u1u2c2")
+        << QVariant(QStringLiteral("enp0s20f0u1u2c2"));
+    QTest::newRow("interface name, 16 characters")
+        << QStringLiteral("netInterfaceLineEdit") << QStringLiteral("enp0s20f0u1u2c23") << refused;
+    QTest::newRow("scale, automatic")
+        << QStringLiteral("netScaleComboBox") << QStringLiteral("1") << QVariant(1);
+    QTest::newRow("scale, beyond the list")
+        << QStringLiteral("netScaleComboBox") << QStringLiteral("2") << refused;
     QTest::newRow("no setting") << QStringLiteral("enable") << QStringLiteral("1") << refused;
 }
 
@@ -912,6 +927,8 @@ void TestPreviewParts::storeCarriesOverEarlierIniStore()
         ini.setValue(QStringLiteral("nimbet/cpuWorkWidget"), QStringLiteral("#ff102030"));
         ini.setValue(QStringLiteral("nimbet/cpuDiyWordLineEdit"), QStringLiteral("true"));
         ini.setValue(QStringLiteral("nimbet/fontSizeSpinBox"), QStringLiteral("huge"));
+        ini.setValue(QStringLiteral("nimbet/netScaleComboBox"), 1);
+        ini.setValue(QStringLiteral("nimbet/netInterfaceLineEdit"), QStringLiteral("0"));
         ini.setValue(QStringLiteral("fake/itemWidth"), 24);
         ini.setValue(QStringLiteral("nimbet-preview/position"), QStringLiteral("left"));
     }
@@ -936,6 +953,10 @@ void TestPreviewParts::storeCarriesOverEarlierIniStore()
         // as it was, for the plug-in to bound as it does any stored value.
         QCOMPARE(value("cpuDiyWordLineEdit"), QVariant(QStringLiteral("true")));
         QCOMPARE(value("fontSizeSpinBox"), QVariant(QStringLiteral("huge")));
+        // So for the settings added after the first 36: an interface's name
+        // of digits is a name still.
+        QCOMPARE(value("netScaleComboBox"), QVariant(1));
+        QCOMPARE(value("netInterfaceLineEdit"), QVariant(QStringLiteral("0")));
         QCOMPARE(store.value(QStringLiteral("fake"), QStringLiteral("itemWidth"), 0).toInt(), 24);
         QCOMPARE(
             store.value(QStringLiteral("nimbet-preview"), QStringLiteral("position"), QVariant())
@@ -955,7 +976,9 @@ void TestPreviewParts::storeCarriesOverEarlierIniStore()
                               { "memUsedWidget", "#c815c7c3" },
                               { "cpuWorkWidget", "#102030" },
                               { "cpuDiyWordLineEdit", "true" },
-                              { "fontSizeSpinBox", "huge" } };
+                              { "fontSizeSpinBox", "huge" },
+                              { "netScaleComboBox", 1 },
+                              { "netInterfaceLineEdit", "0" } };
     QVERIFY2(nimbet == kinds, QJsonDocument(nimbet).toJson(QJsonDocument::Compact).constData());
     if (!inPlace) {
         QCOMPARE(readBytes(earlier), earlierBytes);

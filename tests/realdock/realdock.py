@@ -70,7 +70,7 @@ CHECK_BOX = (30, 40, 121, 26)  # chartModeCheckBox
 BUTTON_BOX = (520, 510, 166, 36)
 ABOUT_BUTTON_BOX = (200, 240, 171, 32)  # src/ui_aboutdialog.cpp
 SETTINGS_TITLE = "系统监控插件设置"
-SETTING_COUNT = 36
+SETTING_COUNT = 39
 
 
 class Failure(Exception):
@@ -807,6 +807,56 @@ def second_run(s, text_mode_dark):
     stop_dock(s)
 
 
+def left_edge_run(s):
+    """Text mode with the dock moved to the left edge at its smallest width,
+    40 px, where the two lines need more at their usual size: the text is
+    drawn smaller, inside the dock, rather than cut on both sides."""
+    with open(s.settings_file, encoding="utf-8") as f:
+        stored = json.load(f)
+    stored.setdefault("nimbet", {})["chartModeCheckBox"] = False
+    with open(s.settings_file, "w", encoding="utf-8") as f:
+        json.dump(stored, f)
+    s.start_dock()
+    # As the control centre moves it: the daemon's Position property.
+    subprocess.run(["dbus-send", "--session", "--type=method_call", "--print-reply",
+                    "--dest=com.deepin.dde.daemon.Dock", "/com/deepin/dde/daemon/Dock",
+                    "org.freedesktop.DBus.Properties.Set", "string:com.deepin.dde.daemon.Dock",
+                    "string:Position", "variant:int32:3"], env=s.env, capture_output=True,
+                   check=True)
+    dock = wait_for("the dock at the left edge", lambda: next(
+        (w for w in s.windows() if w[1] == 0 and w[3] == DOCK_HEIGHT and w[4] > 200), None), 10)
+    _, dock_x, _, dock_width, _ = dock
+    last = [None]
+
+    def item_settled():
+        extents = s.accessible_extents("dde-dock", "Form_nimbet")
+        settled = extents if extents and extents == last[0] and extents[3] > 20 else None
+        last[0] = extents
+        return settled
+    x, y, width, height = wait_for("the item at the left edge", item_settled, 10, 0.3)
+    s.save_screen("8-left-edge.png")
+    check(dock_x <= x and x + width <= dock_x + dock_width,
+          f"the item spans x {x} to {x + width - 1}, beyond the dock's {dock_width} px")
+    # The text's columns, against the dock's background around it.
+    shot = s.grab(dock_x, y, dock_width, height)
+    counts = {}
+    for row in range(shot.height):
+        for column in range(shot.width):
+            counts[shot.pixel(column, row)] = counts.get(shot.pixel(column, row), 0) + 1
+    background = max(counts, key=counts.get)
+    inked = [column for column in range(shot.width)
+             if any(shot.pixel(column, row) != background for row in range(shot.height))]
+    check(inked, "the item at the left edge shows no text")
+    check(inked[0] > 0 or inked[-1] < shot.width - 1,
+          f"the text runs over both sides of the dock (columns {inked[0]} to {inked[-1]})")
+    check(len(bands(shot.rows_with_ink(0))) >= 4, "the item at the left edge shows fewer than "
+          "four lines of text")
+    note(f"at the left edge the text fits the dock's {dock_width} px (columns {inked[0]} to "
+         f"{inked[-1]})")
+    check_nameless(s)
+    stop_dock(s)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--sources", required=True, help="folder with the dock's tarball")
@@ -835,6 +885,7 @@ def main():
             session.start_accessibility_bus()
             text_mode_dark = first_run(session)
             second_run(session, text_mode_dark)
+            left_edge_run(session)
             note(f"all checks held; the dock ran for {time.monotonic() - run_started:.0f} s")
         finally:
             session.stop_all()

@@ -14,6 +14,7 @@
 #include "procroot.h"
 #include "recordingproxy.h"
 #include "stallwatch.h"
+#include "sysroot.h"
 #include "tipswidget.h"
 
 #include <QElapsedTimer>
@@ -65,6 +66,9 @@ private:
 
     QByteArray marker;
     std::unique_ptr<ProcRoot> root;
+    // A Raspberry Pi's, whose zone reads 45.3 degrees where sensors finds
+    // nothing in time; its Core 0 line reads 45.5.
+    std::unique_ptr<SysRoot> sys;
     std::unique_ptr<RecordingProxy> dock;
     std::unique_ptr<NimbetPlugin> plugin;
 };
@@ -81,6 +85,8 @@ void TestProbeHangs::init()
     qunsetenv("FAKE_UPOWER_HANG");
     qunsetenv("FAKE_SENSORS_HANG");
     root.reset(new ProcRoot);
+    sys.reset(new SysRoot(QStringLiteral("arm")));
+    QVERIFY(sys->isValid());
     QVERIFY(root->write(QStringLiteral("stat"), ProcRoot::stat(100, 0, 100, 800)));
     QVERIFY(
         root->write(QStringLiteral("meminfo"), ProcRoot::meminfo(1000000, 750000, 500000, 400000)));
@@ -105,6 +111,7 @@ void TestProbeHangs::start(int interval)
     dock->store.insert(QStringLiteral("batInfoComboBox"), 1);
     plugin.reset(new NimbetPlugin);
     plugin->setProcRoot(root->path());
+    plugin->setSysRoot(sys->path());
     plugin->init(dock.get());
     dock->calls.clear();
 }
@@ -149,16 +156,17 @@ void TestProbeHangs::hangs_data()
         << QByteArray("nonewline") << QByteArray() << QString() << QStringLiteral("45.5℃") << upower
         << true;
     QTest::newRow("sensors sleeps")
-        << QByteArray() << QByteArray("sleep") << bat << QStringLiteral("0℃") << sensors << true;
+        << QByteArray() << QByteArray("sleep") << bat << QStringLiteral("45.3℃") << sensors << true;
     QTest::newRow("sensors leaves a child holding the pipe")
-        << QByteArray() << QByteArray("orphan") << bat << QStringLiteral("0℃") << sensors << true;
+        << QByteArray() << QByteArray("orphan") << bat << QStringLiteral("45.3℃") << sensors
+        << true;
     QTest::newRow("sensors prints 100 MB") << QByteArray() << QByteArray("huge") << bat
                                            << QStringLiteral("45.5℃") << QString() << false;
     QTest::newRow("sensors: no newline, then silence")
-        << QByteArray() << QByteArray("nonewline") << bat << QStringLiteral("0℃") << sensors
+        << QByteArray() << QByteArray("nonewline") << bat << QStringLiteral("45.3℃") << sensors
         << true;
     QTest::newRow("both sleep") << QByteArray("sleep") << QByteArray("sleep") << QString()
-                                << QStringLiteral("0℃") << upower + sensors << true;
+                                << QStringLiteral("45.3℃") << upower + sensors << true;
     QTest::newRow("both flood") << QByteArray("huge") << QByteArray("huge") << bat
                                 << QStringLiteral("45.5℃") << QString() << false;
 }
@@ -214,7 +222,7 @@ void TestProbeHangs::hangs()
     QVERIFY2(dock->count(QStringLiteral("itemUpdate")) >= 8,
              qPrintable(dock->calls.join(QLatin1Char(','))));
 
-    // The readings of a tool that found nothing.
+    // The readings of a tool that found nothing: the kernel's own files then.
     QCOMPARE(plugin->sample().cpuTempText, temperature);
     const QStringList lines = tooltip();
     QCOMPARE(lines.value(0), QStringLiteral("CPU:   0% ") + temperature);

@@ -420,7 +420,9 @@ void TestProcParsers::probeLines()
     double power = -1.0;
     double temperature = -7.0;
     parseEnergyRate(line.constData(), &power);
-    parseCore0Temperature(line.constData(), &temperature);
+    // Whether the line held a reading decides whether the kernel's files
+    // are asked instead.
+    QCOMPARE(parseCore0Temperature(line.constData(), &temperature), celsius != -7.0);
     QCOMPARE(power, watts);
     QCOMPARE(temperature, celsius);
 }

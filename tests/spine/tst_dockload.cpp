@@ -230,12 +230,16 @@ void TestDockLoad::initOnFreshStore()
         QCOMPARE(host->count(QStringLiteral("getValue")), 0);
         QCOMPARE(gsettings->text(), QStringLiteral("{}"));
     } else {
-        // 36 settings in table order, then the enable flag.
-        QCOMPARE(host->count(QStringLiteral("getValue")), 37);
+        // 39 settings in table order, the first 36 as they always were and
+        // the three added after them, then the enable flag.
+        QCOMPARE(host->count(QStringLiteral("getValue")), 40);
         QCOMPARE(host->calls.first().key, QStringLiteral("chartModeCheckBox"));
         QCOMPARE(host->calls.at(35).key, QStringLiteral("memHeightSpinBox"));
-        QCOMPARE(host->calls.at(36).key, QStringLiteral("enable"));
-        QCOMPARE(host->calls.at(36).value, QVariant(true));
+        QCOMPARE(host->calls.at(36).key, QStringLiteral("netInterfaceComboBox"));
+        QCOMPARE(host->calls.at(37).key, QStringLiteral("netInterfaceLineEdit"));
+        QCOMPARE(host->calls.at(38).key, QStringLiteral("netScaleComboBox"));
+        QCOMPARE(host->calls.at(39).key, QStringLiteral("enable"));
+        QCOMPARE(host->calls.at(39).value, QVariant(true));
     }
     QCOMPARE(plugin->pluginIsDisable(), false);
 }
