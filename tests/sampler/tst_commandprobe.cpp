@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -83,16 +84,27 @@ extern "C" ssize_t read(int fd, void *buffer, size_t size)
 
 extern "C" int clone(int (*function)(void *), void *stack, int flags, void *argument, ...)
 {
-    ++cloneCalls;
-    lastCloneFlags = flags;
-    if (failProcesses) {
-        errno = EAGAIN;
-        return -1;
+    // The optional arguments go on as they came: Qt 6's QProcess makes its
+    // children with clone too, and asks for a pidfd through them.
+    va_list optional;
+    va_start(optional, argument);
+    void *parentTid = va_arg(optional, void *);
+    void *tls = va_arg(optional, void *);
+    void *childTid = va_arg(optional, void *);
+    va_end(optional);
+    // The runner's children share the host's memory until they run exec.
+    const bool runners = (flags & (CLONE_VM | CLONE_VFORK)) == (CLONE_VM | CLONE_VFORK);
+    if (runners) {
+        ++cloneCalls;
+        lastCloneFlags = flags;
+        if (failProcesses) {
+            errno = EAGAIN;
+            return -1;
+        }
     }
-    // The runner passes none of the optional arguments.
     using Clone = int (*)(int (*)(void *), void *, int, void *, ...);
     static const Clone next = reinterpret_cast<Clone>(dlsym(RTLD_NEXT, "clone"));
-    return next(function, stack, flags, argument);
+    return next(function, stack, flags, argument, parentTid, tls, childTid);
 }
 
 namespace {
@@ -661,7 +673,7 @@ void TestCommandProbe::toolsDieWithAKilledHost()
     host.setProcessChannelMode(QProcess::ForwardedChannels);
     host.start(QCoreApplication::applicationFilePath(),
                { QStringLiteral("--probe"), QString::fromLatin1(command) });
-    QVERIFY(host.waitForStarted());
+    QVERIFY2(host.waitForStarted(), qPrintable(host.errorString()));
     const bool running
         = QTest::qWaitFor([&] { return runningMarked(hostMarker, "sleep") == sleeps; }, 10000);
     ::kill(pid_t(host.processId()), signal);
