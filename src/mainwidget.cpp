@@ -129,7 +129,21 @@ void MainWidget::updateData(const Info &info, Dock::Position position, const Set
 
     if (&settings != &lastSettings)
         lastSettings = settings;
+    updateDescription();
+}
 
+void MainWidget::updateReading(const Info &info)
+{
+    lastInfo = info;
+    // Labels that are set up from lastSettings only take the new texts.
+    if (intSetting(lastSettings, QStringLiteral("chartModeCheckBox")) == 0 && textConfigured
+        && cpuMemLabel && netLabel)
+        updateText(lastSettings);
+    updateDescription();
+}
+
+void MainWidget::updateDescription()
+{
     // Setting it notifies assistive tools, so only when the figures change.
     const QString description = AccessibleText::itemDescription(lastInfo);
     if (description != accessibleDescription())

@@ -50,6 +50,12 @@ public:
 public slots:
     void updateData(const Info &info, Dock::Position position, const Settings &settings);
 
+public:
+    // A reading that came in after the tick that started it: it changes the
+    // figures shown, with the position and settings of that tick, but it is
+    // no new sample, so the charts get no column for it.
+    void updateReading(const Info &info);
+
 private:
     void updateText(const Settings &settings);
     // Everything the labels take from the settings but their texts; true
@@ -62,6 +68,7 @@ private:
     void feedCharts();
     void deleteCharts();
     void setLayoutSpacing(int spacing);
+    void updateDescription();
 
     QBoxLayout *boxLayout;
     QLabel *cpuMemLabel = nullptr;

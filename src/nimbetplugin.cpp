@@ -6,9 +6,12 @@
 
 #include "aboutdialog.h"
 #include "accessibletext.h"
+#include "giolauncher.h"
+#include "launchtargets.h"
 #include "mainwidget.h"
 #include "pluginsettingdialog.h"
 #include "procparsers.h"
+#include "readingbounds.h"
 #include "settingbounds.h"
 #include "sysfsparsers.h"
 #include "tipswidget.h"
@@ -26,11 +29,9 @@
 #include <QLocale>
 #include <QTimer>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include <unistd.h>
 
@@ -174,6 +175,14 @@ void NimbetPlugin::init(PluginProxyInterface *proxyInter)
         widgetPlugin->itemAdded(this, pluginName());
 
     refreshTimer->start(boundedInterval(settings.value(intervalKey)));
+    // An interval that changed while its first period would have ended after
+    // the tick already due takes over from that tick (see
+    // restartTimerIfChanged).
+    connect(refreshTimer, &QTimer::timeout, this, [this] {
+        const int wanted = boundedInterval(settings.value(intervalKey));
+        if (refreshTimer->interval() != wanted)
+            refreshTimer->setInterval(wanted);
+    });
     connect(refreshTimer, &QTimer::timeout, this, &NimbetPlugin::refreshInfo, Qt::QueuedConnection);
 }
 
@@ -520,12 +529,12 @@ void NimbetPlugin::runProbes()
         connect(batteryProbe.get(), &CommandProbe::finished, this,
                 [this](CommandProbe::Outcome outcome) {
                     takeBattery(outcome);
-                    handOff();
+                    handOff(Sample::Reading);
                 });
         connect(temperatureProbe.get(), &CommandProbe::finished, this,
                 [this](CommandProbe::Outcome outcome) {
                     takeTemperature(outcome);
-                    handOff();
+                    handOff(Sample::Reading);
                 });
     }
     // The two run side by side, so that a tool that hangs holds back only its
@@ -551,6 +560,9 @@ void NimbetPlugin::takeBattery(CommandProbe::Outcome outcome)
     batteryPower = -1.0;
     if (outcome == Outcome::Line) {
         ProcParsers::parseEnergyRate(batteryProbe->line(), &batteryPower);
+        // An absurd rate counts as none, like a missing line.
+        if (!ReadingBounds::isBatteryRate(batteryPower))
+            batteryPower = -1.0;
     } else if (outcome == Outcome::TimedOut) {
         errno = ETIMEDOUT;
         std::perror("Could not read upower command");
@@ -567,7 +579,9 @@ void NimbetPlugin::takeTemperature(CommandProbe::Outcome outcome)
     double celsius = 0;
     bool found = false;
     if (outcome == Outcome::Line) {
-        found = ProcParsers::parseCore0Temperature(temperatureProbe->line(), &celsius);
+        // An absurd reading counts as none, like a missing line.
+        found = ProcParsers::parseCore0Temperature(temperatureProbe->line(), &celsius)
+            && ReadingBounds::isCpuTemperature(celsius);
     } else if (outcome == Outcome::TimedOut) {
         errno = ETIMEDOUT;
         std::perror("Could not read sensors command");
@@ -593,13 +607,16 @@ void NimbetPlugin::refreshInfo()
         return;
     runProbes();
     probeCounter = ProcParsers::nextProbeCounter(probeCounter, interval);
-    handOff();
+    handOff(Sample::New);
 }
 
-void NimbetPlugin::handOff()
+void NimbetPlugin::handOff(Sample sample)
 {
     if (mainWidget) {
-        mainWidget->updateData(info, dockPosition, settings);
+        if (sample == Sample::New)
+            mainWidget->updateData(info, dockPosition, settings);
+        else
+            mainWidget->updateReading(info);
         mainWidget->setMinimumSize(0, 0);
         mainWidget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
@@ -684,61 +701,38 @@ void NimbetPlugin::invokedMenuItem(const QString &itemKey, const QString &menuId
 
 namespace {
 
-const QString applicationManager = QStringLiteral("org.desktopspec.ApplicationManager1");
-
 // The name Qt gives the process's default session connection. Looking it up
 // by name never connects, where QDBusConnection::sessionBus() would.
 const QString defaultSessionBus = QStringLiteral("qt_default_session_bus");
-
-// Set while a thread of ours connects the process to the session bus. Qt holds
-// its connection lock through the whole registration with the bus daemon, so
-// the GUI thread must not even look a connection up meanwhile.
-std::atomic<bool> connectingToBus { false };
 
 } // namespace
 
 void NimbetPlugin::launchSystemMonitor()
 {
-    if (connectingToBus)
-        return; // the launch already on its way covers this request too
-
     const QDBusConnection bus(defaultSessionBus);
     if (bus.isConnected()) {
         launchThrough(bus);
         return;
     }
-
-    // The first connection registers with the bus daemon synchronously, and a
-    // daemon that does not answer would hold the dock for good: it is made on
-    // a thread of its own, and the launch continues on the GUI thread.
-    connectingToBus = true;
-    QPointer<NimbetPlugin> self(this);
-    std::thread([self] {
-        const bool connected = QDBusConnection::sessionBus().isConnected();
-        connectingToBus = false;
-        QCoreApplication *app = QCoreApplication::instance();
-        if (!connected || !app)
-            return;
-        QMetaObject::invokeMethod(
-            app,
-            [self] {
-                if (self)
-                    self->launchThrough(QDBusConnection(defaultSessionBus));
-            },
-            Qt::QueuedConnection);
-    }).detach();
+    // The first connection registers with the bus daemon synchronously in
+    // Qt, and a daemon that does not answer would hold the dock for good: a
+    // host that is not on the bus yet gets the launch through GLib, which
+    // connects without waiting.
+    if (!gioLauncher)
+        gioLauncher = new GioLauncher(this);
+    gioLauncher->launch();
 }
 
 void NimbetPlugin::launchThrough(const QDBusConnection &bus)
 {
-    // Newer desktops launch applications through the application manager;
-    // older ones only have the session manager's start manager. Which one is
-    // there is asked without waiting: the launch follows the daemon's answer,
-    // and a failed question counts as the manager being absent.
+    // Which launch service is there is asked without waiting: the launch
+    // follows the daemon's answer, and a failed question counts as the
+    // manager being absent.
+    using namespace LaunchTargets;
     QDBusMessage query = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
-    query << applicationManager;
+    query << QString::fromLatin1(applicationManager);
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(query), this);
     connect(
         watcher, &QDBusPendingCallWatcher::finished, this,
@@ -753,18 +747,14 @@ void NimbetPlugin::launchThrough(const QDBusConnection &bus)
             QDBusMessage launch;
             if (managerRegistered) {
                 launch = QDBusMessage::createMethodCall(
-                    applicationManager,
-                    QStringLiteral(
-                        "/org/desktopspec/ApplicationManager1/deepin_2dsystem_2dmonitor"),
-                    QStringLiteral("org.desktopspec.ApplicationManager1.Application"),
-                    QStringLiteral("Launch"));
+                    QString::fromLatin1(applicationManager), QString::fromLatin1(applicationPath),
+                    QString::fromLatin1(applicationInterface), QString::fromLatin1(launchMethod));
                 launch << QString() << QStringList() << QVariantMap();
             } else {
-                launch = QDBusMessage::createMethodCall(QStringLiteral("com.deepin.SessionManager"),
-                                                        QStringLiteral("/com/deepin/StartManager"),
-                                                        QStringLiteral("com.deepin.StartManager"),
-                                                        QStringLiteral("Launch"));
-                launch << QStringLiteral("/usr/share/applications/deepin-system-monitor.desktop");
+                launch = QDBusMessage::createMethodCall(
+                    QString::fromLatin1(sessionManager), QString::fromLatin1(startManagerPath),
+                    QString::fromLatin1(startManagerInterface), QString::fromLatin1(launchMethod));
+                launch << QString::fromLatin1(desktopFile);
             }
             bus.asyncCall(launch);
         });
@@ -791,10 +781,17 @@ void NimbetPlugin::applySettingDialog(int result, int previousInterval)
 
 void NimbetPlugin::restartTimerIfChanged(int previousInterval)
 {
-    // Restarting an unchanged timer would only push the next tick back.
+    // A new interval must never put off the tick that is already due, or a
+    // stream of changes (the dock's daemon syncing, a script) would hold the
+    // item still: the timer starts anew only when its first period ends no
+    // later than the running one. Otherwise the new interval takes over at
+    // the tick, from the timeout handler set up in init.
     const QVariant interval = settings.value(intervalKey);
-    if (interval.toInt() != previousInterval)
-        refreshTimer->start(boundedInterval(interval));
+    if (interval.toInt() == previousInterval)
+        return;
+    const int wanted = boundedInterval(interval);
+    if (!refreshTimer->isActive() || wanted <= refreshTimer->remainingTime())
+        refreshTimer->start(wanted);
 }
 
 void NimbetPlugin::openAboutDialog()

@@ -22,6 +22,7 @@
 
 class QDBusConnection;
 class QTimer;
+class GioLauncher;
 class MainWidget;
 class WidgetPlugin;
 class pluginSettingDialog;
@@ -167,6 +168,9 @@ private:
     DialogOwner<pluginSettingDialog> settingDialog;
     DialogOwner<AboutDialog> aboutDialog;
     WidgetPlugin *widgetPlugin = nullptr;
+    // For a host that has never connected to the session bus; made with the
+    // first launch there.
+    GioLauncher *gioLauncher = nullptr;
 
     QString m_procRoot = QStringLiteral("/proc");
 
@@ -184,7 +188,10 @@ private:
     void runProbes();
     void takeBattery(CommandProbe::Outcome outcome);
     void takeTemperature(CommandProbe::Outcome outcome);
-    void handOff();
+    // A tick hands on a new sample; a probe's reading that comes in later
+    // only the figures it changed.
+    enum class Sample { New, Reading };
+    void handOff(Sample sample);
 };
 
 #endif // NIMBETPLUGIN_H

@@ -4,6 +4,8 @@
 
 #include "sysfsparsers.h"
 
+#include "readingbounds.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -94,15 +96,10 @@ bool parseMillidegrees(const char *text, double *celsius)
         milli = -milli;
     // Tenths, halves away from zero.
     const double value = double(std::llround(double(milli) / 100.0)) / 10.0;
-    if (!plausibleCelsius(value))
+    if (!ReadingBounds::isCpuTemperature(value))
         return false;
     *celsius = value;
     return true;
-}
-
-bool plausibleCelsius(double celsius)
-{
-    return std::isfinite(celsius) && celsius >= -55.0 && celsius <= 150.0;
 }
 
 bool numberedEntry(const char *name, const char *prefix, const char *suffix, int *index)

@@ -35,13 +35,9 @@ int thermalZoneRank(const char *type);
 // A sensor's reading: a whole number of millidegrees Celsius, optionally
 // signed and followed by a newline, as every temperature file of /sys holds
 // it, in degrees rounded to tenths, as sensors prints them. False for any
-// other text, and for a reading no CPU sensor gives (see plausibleCelsius).
+// other text, and for a reading no CPU sensor gives (see
+// ReadingBounds::isCpuTemperature).
 bool parseMillidegrees(const char *text, double *celsius);
-
-// A temperature a CPU sensor can report: finite, from -55 to 150 degrees
-// (what the silicon sensors are specified for; a processor shuts down far
-// below the upper end). Anything else is a broken driver or file.
-bool plausibleCelsius(double celsius);
 
 // Whether a folder entry is prefix followed by one to nine digits and
 // nothing else ("hwmon12", "thermal_zone0", "temp3_input" with suffix

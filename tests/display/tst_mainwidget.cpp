@@ -257,6 +257,8 @@ private slots:
     void fullScaleFillsChart();
     void settingChangedInPlace_data();
     void settingChangedInPlace();
+    void spacingOfAShownItem_data();
+    void spacingOfAShownItem();
     void orientationFlippedInOneMap_data();
     void orientationFlippedInOneMap();
     void unwantedLabelNeverShown_data();
@@ -888,6 +890,62 @@ void TestMainWidget::settingChangedInPlace()
     fresh.updateData(info, Dock::Bottom, final);
     QCOMPARE(itemState(widget), itemState(fresh));
     QVERIFY(!itemState(widget).isEmpty());
+}
+
+void TestMainWidget::spacingOfAShownItem_data()
+{
+    QTest::addColumn<bool>("charts");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("word spacing") << false << "wordSpacingSpinBox";
+    QTest::newRow("chart spacing") << true << "chartSpacingSpinBox";
+}
+
+namespace {
+
+// The same gap between each of the item's parts.
+QList<int> gapsBetween(int parts, int gap)
+{
+    QList<int> gaps;
+    for (int i = 1; i < parts; ++i)
+        gaps << gap;
+    return gaps;
+}
+
+} // namespace
+
+// On screen the item's layout is redone only when something it places by has
+// changed: the spacing alone is such a change.
+void TestMainWidget::spacingOfAShownItem()
+{
+    QFETCH(bool, charts);
+    QFETCH(QString, key);
+    Settings settings = settingsOf(false, { { "chartModeCheckBox", charts ? 1 : 0 }, { key, 2 } });
+    const Info info = sample(" 10%", 10, " 20%", 20, "1.0K", 1024, "2.0K", 2048);
+    QWidget dock;
+    auto *widget = new MainWidget(settings, Dock::Bottom, &dock);
+    widget->updateData(info, Dock::Bottom, settings);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    // As the dock does, the item gets the size it asks for.
+    const auto gaps = [widget] {
+        widget->resize(widget->sizeHint());
+        QList<int> found;
+        const QList<QWidget *> parts = layoutWidgets(*widget);
+        for (int i = 1; i < parts.size(); ++i)
+            found << parts[i]->x() - parts[i - 1]->geometry().right() - 1;
+        return found;
+    };
+    const int parts = charts ? 3 : 2;
+    const auto every = [parts](int gap) { return gapsBetween(parts, gap); };
+    QTRY_COMPARE(gaps(), every(2));
+    const QSize before = widget->sizeHint();
+
+    for (int tick = 0; tick < 2; ++tick)
+        widget->updateData(info, Dock::Bottom, settings);
+    settings[key] = 20;
+    widget->updateData(info, Dock::Bottom, settings);
+    QTRY_COMPARE(gaps(), every(20));
+    QCOMPARE(widget->sizeHint(), before + QSize((parts - 1) * 18, 0));
 }
 
 void TestMainWidget::orientationFlippedInOneMap_data()

@@ -10,6 +10,7 @@
 // of several sizes, the smallest narrower than the text and a chart.
 #include "previewrun.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,6 +26,8 @@ private slots:
     void textMode();
     void chartMode();
     void tooltip();
+    void refusingDisplay_data();
+    void refusingDisplay();
     void textAtEveryEdge_data();
     void textAtEveryEdge();
     void chartWiderThanAVerticalStrip();
@@ -214,6 +217,78 @@ void TestPreviewDisplay::tooltip()
             += countPixels(image, QRect(content.left(), y, content.width(), 1), isLight) > 0 ? 1
                                                                                              : 0;
     QVERIFY(rowsWithText > content.height() / 4);
+}
+
+void TestPreviewDisplay::refusingDisplay_data()
+{
+    // Each start meets a display of its own, which takes or refuses each
+    // connection by the letters in turn (f lets it through, r refuses), the
+    // last letter for all after: the starts take the patterns in turn.
+    QTest::addColumn<QStringList>("patterns");
+    QTest::addColumn<int>("starts");
+    QTest::addColumn<bool>("canStart");
+    QTest::addColumn<bool>("canFail");
+
+    QTest::newRow("every connection let through") << QStringList { "f" } << 3 << true << false;
+    // The preview asks the display first, then Qt connects: the display
+    // went away, or filled up, in between.
+    QTest::newRow("the GUI's connection refused") << QStringList { "fr" } << 5 << false << true;
+    // Without a display a screenshot is drawn offscreen.
+    QTest::newRow("every connection refused") << QStringList { "r" } << 3 << true << false;
+    QTest::newRow("comes and goes") << QStringList { "f", "fr", "r", "frf" } << 8 << true << true;
+}
+
+void TestPreviewDisplay::refusingDisplay()
+{
+    // Qt 5.15's xcb platform crashes in QXcbIntegration::initialize when its
+    // own connection fails; the preview must say so and end with 1.
+    QFETCH(QStringList, patterns);
+    QFETCH(int, starts);
+    QFETCH(bool, canStart);
+    QFETCH(bool, canFail);
+    int started = 0;
+    int failed = 0;
+    for (int i = 0; i < starts; ++i) {
+        QProcess gate;
+        // SIGTERM takes the gate's socket away again, also when a check fails.
+        const auto stopGate = qScopeGuard([&gate] {
+            gate.terminate();
+            gate.waitForFinished(5000);
+        });
+        gate.start(QStringLiteral(XGATE_PROGRAM),
+                   { xserver.display(), patterns.at(i % patterns.size()) });
+        QVERIFY(gate.waitForReadyRead(10000));
+        const QString display = QString::fromLatin1(gate.readLine().trimmed());
+        QVERIFY2(display.startsWith(QLatin1Char(':')), qPrintable(display));
+        // The gate passes bytes, not the descriptors of shared-memory images.
+        QProcessEnvironment environment = previewEnvironment(QStringLiteral("xcb"), display);
+        environment.insert(QStringLiteral("QT_XCB_NO_MITSHM"), QStringLiteral("1"));
+        const PreviewRun run = runPreview(
+            { QStringLiteral("--plugin"), QStringLiteral(NIMBET_PLUGIN), QStringLiteral("--store"),
+              dir->filePath(QStringLiteral("dock.conf")), QStringLiteral("--screenshot"),
+              dir->filePath(QStringLiteral("shot.png")), QStringLiteral("--ticks"),
+              QStringLiteral("1"), QStringLiteral("--timeout"), QStringLiteral("20000") },
+            environment);
+        const QString report = QStringLiteral("start %1 (%2): %3")
+                                   .arg(i + 1)
+                                   .arg(patterns.at(i % patterns.size()), run.describe());
+        if (run.exitCode == 0) {
+            QVERIFY2(canStart, qPrintable(report));
+            QVERIFY2(!run.image().isNull(), qPrintable(report));
+            ++started;
+            continue;
+        }
+        // Said what is wrong, in one line of its own, and nothing crashed.
+        QVERIFY2(canFail && run.exitCode == 1, qPrintable(report));
+        const QRegularExpression said(
+            QStringLiteral("^nimbet-preview: cannot start the GUI: could not connect to display %1")
+                .arg(QRegularExpression::escape(display)),
+            QRegularExpression::MultilineOption);
+        QVERIFY2(said.match(run.errors).hasMatch(), qPrintable(report));
+        ++failed;
+    }
+    QCOMPARE(started > 0, canStart);
+    QCOMPARE(failed > 0, canFail);
 }
 
 void TestPreviewDisplay::textAtEveryEdge_data()

@@ -428,6 +428,10 @@ void TestPreviewParts::badOptions_data()
         << QStringLiteral("memUsedWidget takes a colour as #rrggbb or #aarrggbb");
     QTest::newRow("colour of five digits")
         << set(QStringLiteral("memUsedWidget=#12345")) << QStringLiteral("#aarrggbb");
+    QTest::newRow("colour of seven digits")
+        << set(QStringLiteral("memUsedWidget=#1234567")) << QStringLiteral("#aarrggbb");
+    QTest::newRow("colour of nine digits")
+        << set(QStringLiteral("memUsedWidget=#123456789")) << QStringLiteral("#aarrggbb");
     QTest::newRow("caption too long")
         << set(QStringLiteral("cpuDiyWordLineEdit=") + QString(51, QLatin1Char('x')))
         << QStringLiteral("a text of at most 50 characters");
@@ -920,6 +924,7 @@ void TestPreviewParts::storeCarriesOverEarlierIniStore()
         ini.setValue(QStringLiteral("nimbet/enable"), true);
         ini.setValue(QStringLiteral("nimbet/updateIntervalSpinBox"), 250);
         ini.setValue(QStringLiteral("nimbet/memUsedWidget"), QColor(21, 199, 195, 200));
+        ini.setValue(QStringLiteral("nimbet/cpuWorkWidget"), QStringLiteral("#ff102030"));
         ini.setValue(QStringLiteral("nimbet/cpuDiyWordLineEdit"), QStringLiteral("true"));
         ini.setValue(QStringLiteral("nimbet/fontSizeSpinBox"), QStringLiteral("huge"));
         ini.setValue(QStringLiteral("nimbet/netScaleComboBox"), 1);
@@ -961,9 +966,20 @@ void TestPreviewParts::storeCarriesOverEarlierIniStore()
 
     // The JSON document is there at once, the earlier store is read this
     // once only, and left as it was beside it.
+    // Each value in the kind the dialog stores it in: check boxes as
+    // booleans, numbers as numbers, colours by their names.
     const QJsonObject nimbet = readJson(file).value(QStringLiteral("nimbet")).toObject();
-    QCOMPARE(nimbet.value(QStringLiteral("chartModeCheckBox")), QJsonValue(true));
-    QCOMPARE(nimbet.value(QStringLiteral("updateIntervalSpinBox")), QJsonValue(250));
+    const QJsonObject kinds { { "chartModeCheckBox", true },
+                              { "netChartCheckBox", false },
+                              { "enable", true },
+                              { "updateIntervalSpinBox", 250 },
+                              { "memUsedWidget", "#c815c7c3" },
+                              { "cpuWorkWidget", "#102030" },
+                              { "cpuDiyWordLineEdit", "true" },
+                              { "fontSizeSpinBox", "huge" },
+                              { "netScaleComboBox", 1 },
+                              { "netInterfaceLineEdit", "0" } };
+    QVERIFY2(nimbet == kinds, QJsonDocument(nimbet).toJson(QJsonDocument::Compact).constData());
     if (!inPlace) {
         QCOMPARE(readBytes(earlier), earlierBytes);
         QSettings(earlier, QSettings::IniFormat)
@@ -987,6 +1003,12 @@ void TestPreviewParts::storeLeavesDamagedDocumentAlone_data()
                               << QStringLiteral("holds no JSON object");
     QTest::newRow("a word") << QByteArray("nimbet") << QStringLiteral("is not valid JSON");
     QTest::newRow("a broken array") << QByteArray("[1,") << QStringLiteral("is not valid JSON");
+    // Its first line looks like an INI group, but holds JSON's brackets.
+    QTest::newRow("a broken array of objects")
+        << QByteArray("[{\"nimbet\": {\"enable\": true}}]\n,")
+        << QStringLiteral("is not valid JSON");
+    QTest::newRow("a broken array of names")
+        << QByteArray("[\"nimbet\"]\n,") << QStringLiteral("is not valid JSON");
 }
 
 void TestPreviewParts::storeLeavesDamagedDocumentAlone()

@@ -124,7 +124,7 @@ QStringList TestProbeHangs::tooltip()
 
 void TestProbeHangs::checkNothingLeft(int descriptorsBefore)
 {
-    QCOMPARE(ProcessWatch::openDescriptors(), descriptorsBefore);
+    QCOMPARE(ProcessWatch::ownDescriptors(), descriptorsBefore);
     QCOMPARE(ProcessWatch::childrenAfterGrace(), QList<int>());
     QCOMPARE(ProcessWatch::markedAliveAfterGrace(marker), QList<int>());
 }
@@ -182,7 +182,8 @@ void TestProbeHangs::hangs()
 
     qputenv("FAKE_UPOWER_HANG", upowerHang);
     qputenv("FAKE_SENSORS_HANG", sensorsHang);
-    const int descriptors = ProcessWatch::openDescriptors();
+    const int descriptors = ProcessWatch::ownDescriptors();
+    const CalmReference calm = CalmReference::measure();
     QString printed;
     qint64 roundMs = -1;
     qint64 stallMs = -1;
@@ -208,15 +209,15 @@ void TestProbeHangs::hangs()
     }
     QCOMPARE(printed, messages);
     const QByteArray timing = "round " + QByteArray::number(roundMs) + " ms, longest stall "
-        + QByteArray::number(stallMs) + " ms";
+        + QByteArray::number(stallMs) + " ms; " + calm.describe();
     qInfo("%s", timing.constData());
     QVERIFY2(roundMs >= 0, timing.constData());
     // A tool that hangs is given its whole deadline, and no more; a flood
     // that ends on its own within it is read (the readings below show it).
     if (hung)
         QVERIFY2(roundMs >= deadlineMs - 20, timing.constData());
-    QVERIFY2(roundMs < deadlineMs + 500, timing.constData());
-    QVERIFY2(stallMs < stallLimitMs, timing.constData());
+    QVERIFY2(roundMs < deadlineMs + calm.lateLimit(500, deadlineMs), timing.constData());
+    QVERIFY2(stallMs < calm.stallLimit(stallLimitMs, deadlineMs), timing.constData());
     // The ticks went on all along, some fourteen of them.
     QVERIFY2(dock->count(QStringLiteral("itemUpdate")) >= 8,
              qPrintable(dock->calls.join(QLatin1Char(','))));
@@ -234,7 +235,7 @@ void TestProbeHangs::thousandProbeRounds()
     // The longest interval runs the probes on every other tick.
     start(10000);
     plugin->findChild<QTimer *>()->stop();
-    const int descriptors = ProcessWatch::openDescriptors();
+    const int descriptors = ProcessWatch::ownDescriptors();
     StallWatch watch;
     for (int i = 0; i < 2000; ++i) {
         StderrCapture capture;
@@ -256,7 +257,7 @@ void TestProbeHangs::alarmStormDuringRounds()
 {
     start(10000);
     plugin->findChild<QTimer *>()->stop();
-    const int descriptors = ProcessWatch::openDescriptors();
+    const int descriptors = ProcessWatch::ownDescriptors();
     const sig_atomic_t before = AlarmStorm::count();
     QStringList failures;
     {
@@ -294,7 +295,7 @@ void TestProbeHangs::alarmStormDuringTeardown()
     // reaps them, whatever interrupts its waits.
     qputenv("FAKE_UPOWER_HANG", "sleep");
     qputenv("FAKE_SENSORS_HANG", "sleep");
-    const int descriptors = ProcessWatch::openDescriptors();
+    const int descriptors = ProcessWatch::ownDescriptors();
     QList<int> left;
     int destroyed = 0;
     {
@@ -313,7 +314,7 @@ void TestProbeHangs::alarmStormDuringTeardown()
     }
     QCOMPARE(left, QList<int>());
     QCOMPARE(destroyed, 10);
-    QCOMPARE(ProcessWatch::openDescriptors(), descriptors);
+    QCOMPARE(ProcessWatch::ownDescriptors(), descriptors);
     QCOMPARE(ProcessWatch::markedAliveAfterGrace(marker), QList<int>());
 }
 

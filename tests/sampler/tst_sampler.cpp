@@ -33,7 +33,6 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -45,20 +44,26 @@ namespace {
 QByteArray failingCommand;
 int failingError = EMFILE;
 int spawnAttempts = 0;
+
+using Exec = int (*)(const char *, char *const[], char *const[]);
+// Looked up before any child runs: the child may take no lock.
+const Exec realExecve = reinterpret_cast<Exec>(dlsym(RTLD_NEXT, "execve"));
 } // namespace
 
-extern "C" int posix_spawn(pid_t *pid, const char *path, const posix_spawn_file_actions_t *actions,
-                           const posix_spawnattr_t *attributes, char *const argv[],
-                           char *const envp[])
+// The probes' child runs this in the host's memory, before it becomes the
+// shell: what it counts and fails here the host sees.
+extern "C" int execve(const char *path, char *const argv[], char *const envp[])
 {
     ++spawnAttempts;
-    if (!failingCommand.isEmpty() && argv[0] && argv[1] && argv[2]
-        && std::strstr(argv[2], failingCommand.constData()))
-        return failingError;
-    using Spawn = int (*)(pid_t *, const char *, const posix_spawn_file_actions_t *,
-                          const posix_spawnattr_t *, char *const[], char *const[]);
-    static const Spawn next = reinterpret_cast<Spawn>(dlsym(RTLD_NEXT, "posix_spawn"));
-    return next(pid, path, actions, attributes, argv, envp);
+    if (!failingCommand.isEmpty()) {
+        for (char *const *argument = argv; *argument; ++argument) {
+            if (std::strstr(*argument, failingCommand.constData())) {
+                errno = failingError;
+                return -1;
+            }
+        }
+    }
+    return realExecve(path, argv, envp);
 }
 
 namespace {
@@ -191,6 +196,8 @@ private slots:
     void temperatureFromKernelFiles();
     void temperatureFileFollowed();
     void readingsHandedOnAtOnce();
+    void lateReadingsAddNoChartSample_data();
+    void lateReadingsAddNoChartSample();
     void toolStillRunningIsNotStartedTwice();
     void batteryCommandCannotStart();
     void sensorsCommandCannotStart();
@@ -214,6 +221,7 @@ private:
     QStringList tooltip();
     Dock::TipsWidget *tips();
     QStringList probeRuns() const;
+    QList<QImage> chartsAfterTicks(int interval, int batInfo, int ticks);
 
     std::unique_ptr<ProcRoot> root;
     // Sensors of everything but the CPU, unless a test lays out another tree.
@@ -1017,6 +1025,27 @@ void TestSampler::probeOutputs_data()
                                << QStringLiteral("BAT: 12.35W");
     QTest::newRow("tools not installed")
         << QByteArrayList { "PATH" } << 0.0 << QString() << QString();
+    // What the tools print is taken only within what the hardware reports; the
+    // machine's /sys knows no temperature either.
+    QTest::newRow("hottest and strongest")
+        << QByteArrayList { "FAKE_CORE0=+150.0", "FAKE_ENERGY_RATE=500" } << 150.0
+        << QStringLiteral("150℃") << QStringLiteral("BAT: 500.00W");
+    QTest::newRow("coldest") << QByteArrayList { "FAKE_CORE0=-55.0" } << -55.0
+                             << QStringLiteral("-55℃") << QStringLiteral("BAT: 12.35W");
+    QTest::newRow("absurd") << QByteArrayList { "FAKE_CORE0=+1e35", "FAKE_ENERGY_RATE=1e35" } << 0.0
+                            << QString() << QString();
+    QTest::newRow("just too hot and too strong")
+        << QByteArrayList { "FAKE_CORE0=+150.5", "FAKE_ENERGY_RATE=500.5" } << 0.0 << QString()
+        << QString();
+    QTest::newRow("too cold, negative rate")
+        << QByteArrayList { "FAKE_CORE0=-60.0", "FAKE_ENERGY_RATE=-3.5" } << 0.0 << QString()
+        << QString();
+    QTest::newRow("inf") << QByteArrayList { "FAKE_CORE0=+inf", "FAKE_ENERGY_RATE=inf" } << 0.0
+                         << QString() << QString();
+    QTest::newRow("-inf") << QByteArrayList { "FAKE_CORE0=-inf", "FAKE_ENERGY_RATE=-inf" } << 0.0
+                          << QString() << QString();
+    QTest::newRow("nan") << QByteArrayList { "FAKE_CORE0=nan", "FAKE_ENERGY_RATE=nan" } << 0.0
+                         << QString() << QString();
 }
 
 void TestSampler::probeOutputs()
@@ -1037,7 +1066,7 @@ void TestSampler::probeOutputs()
         const QStringList upower = runs.filter(QRegularExpression(QStringLiteral("^upower ")));
         // The battery's object path, found by upower -e, is passed on to -i.
         const QStringList expectedUpower { QStringLiteral("upower -e"),
-                                           batteryLine.isEmpty()
+                                           environment.contains("FAKE_BATTERY=none")
                                                ? QStringLiteral("upower -i")
                                                : QStringLiteral("upower -i "
                                                                 "/org/freedesktop/UPower/"
@@ -1266,6 +1295,20 @@ void TestSampler::readingsHandedOnAtOnce()
     QWidget *itemWidget = plugin->itemWidget(item);
     widget->show();
 
+    // How long the two tools take on this machine now, run one after the
+    // other to their end, as a blocking reader would have run them.
+    QElapsedTimer reference;
+    reference.start();
+    for (const char *command : { "upower -i $(upower -e | grep 'BAT') | grep -E 'energy-rate'",
+                                 "sensors | grep 'Core 0'" }) {
+        FILE *tool = ::popen(command, "r");
+        QVERIFY(tool);
+        char line[1024];
+        while (std::fgets(line, sizeof(line), tool)) { }
+        ::pclose(tool);
+    }
+    const qint64 toolsMs = reference.elapsed();
+
     StderrCapture capture;
     QElapsedTimer clock;
     clock.start();
@@ -1290,9 +1333,12 @@ void TestSampler::readingsHandedOnAtOnce()
     dock->onItemUpdate = nullptr;
     QCOMPARE(capture.text(), QString());
 
-    // Well-behaved tools answer in milliseconds; a second is far more than
-    // they need, and far less than the second until the next tick.
-    QVERIFY2(elapsed < 1000, QByteArray::number(elapsed).constData());
+    // Each reading comes as its tool answers: the two side by side take no
+    // longer than one after the other, give or take a loaded machine's
+    // scheduling.
+    const QByteArray times = QByteArray::number(elapsed) + " ms for both readings, "
+        + QByteArray::number(toolsMs) + " ms for the tools one after the other";
+    QVERIFY2(elapsed < 2 * toolsMs + 250, times.constData());
     QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 3);
     QCOMPARE(minimumAtUpdate, (QList<QSize> { QSize(0, 0), QSize(0, 0) }));
     QCOMPARE(linesAtUpdate.size(), 2);
@@ -1304,6 +1350,76 @@ void TestSampler::readingsHandedOnAtOnce()
              qPrintable(linesAtUpdate[0].join(QLatin1Char('|'))));
     QCOMPARE(linesAtUpdate[1], withTemperature + QStringList { QStringLiteral("BAT: 12.35W") });
     QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("45.5℃"));
+}
+
+// Every chart of the item after ticks with figures that change on each of
+// them, each rendered over green, so that an empty column shows.
+QList<QImage> TestSampler::chartsAfterTicks(int interval, int batInfo, int ticks)
+{
+    dock->store.insert(QStringLiteral("chartModeCheckBox"), 1);
+    dock->store.insert(QStringLiteral("netDownTopSpinBox"), 100);
+    dock->store.insert(QStringLiteral("netUpTopSpinBox"), 100);
+    start(interval, batInfo);
+    QList<QImage> images;
+    quint64 busy = 0;
+    quint64 idle = 0;
+    for (int i = 0; i < ticks; ++i) {
+        // A load of 0, 7, 14, ... 98, 5, 12, ... percent.
+        busy += quint64(i * 7 % 100);
+        idle += quint64(100 - i * 7 % 100);
+        const bool written = lay(ProcRoot::stat(busy, 0, 0, idle),
+                                 ProcRoot::meminfo(100000, 100000 - 9000 * (i % 11), 0, 0),
+                                 ProcRoot::netDev(1000000 + 300000ULL * i * i, 1000 + 2048ULL * i));
+        if (!written || !tick().isEmpty())
+            return images;
+    }
+    const QList<StreamChart *> charts = plugin->itemWidget(item)->findChildren<StreamChart *>();
+    for (StreamChart *chart : charts) {
+        if (chart->samples().size() != ticks)
+            return images;
+        QImage image(chart->size(), QImage::Format_ARGB32);
+        image.fill(Qt::green);
+        chart->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        images << image;
+    }
+    return images;
+}
+
+void TestSampler::lateReadingsAddNoChartSample_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<int>("probeTicks");
+    // Probes on ticks 1, 12, 23, 34; on every other tick at 10000 ms.
+    QTest::newRow("1000 ms") << 1000 << 40 << 4;
+    QTest::newRow("10000 ms") << 10000 << 30 << 15;
+}
+
+void TestSampler::lateReadingsAddNoChartSample()
+{
+    // Each tick is one column of every chart; the readings that come in
+    // after it are none, so the charts look the same with the probes on.
+    QFETCH(int, interval);
+    QFETCH(int, ticks);
+    QFETCH(int, probeTicks);
+    const QList<QImage> without = chartsAfterTicks(interval, 0, ticks);
+    QCOMPARE(without.size(), 3);
+    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), ticks);
+    const QList<QImage> with = chartsAfterTicks(interval, 1, ticks);
+    QCOMPARE(with.size(), 3);
+    // The readings still reached the dock, each by itself.
+    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), ticks + 2 * probeTicks);
+    QCOMPARE(tooltip().value(5), QStringLiteral("BAT: 12.35W"));
+    for (int chart = 0; chart < 3; ++chart) {
+        QCOMPARE(with[chart].size(), QSize(40, 28));
+        QCOMPARE(with[chart], without[chart]);
+    }
+    // The load changed on every tick, so a column too many would show.
+    const QImage &cpu = without[0];
+    for (int x = cpu.width() - ticks + 2; x < cpu.width(); ++x) {
+        if (x > 0)
+            QVERIFY(cpu.copy(x - 1, 0, 1, cpu.height()) != cpu.copy(x, 0, 1, cpu.height()));
+    }
 }
 
 void TestSampler::toolStillRunningIsNotStartedTwice()

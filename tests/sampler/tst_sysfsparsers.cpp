@@ -5,6 +5,7 @@
 // What the sampler makes of the kernel's attribute files and folder entries
 // under /sys, fed text directly: the readings it takes, and the names it
 // follows or leaves.
+#include "readingbounds.h"
 #include "sysfsparsers.h"
 
 #include <QtTest>
@@ -66,7 +67,7 @@ void TestSysfsParsers::millidegrees()
     QCOMPARE(parseMillidegrees(text.constData(), &value), reading);
     QCOMPARE(value, reading ? celsius : -1000.0);
     if (reading)
-        QVERIFY(plausibleCelsius(value));
+        QVERIFY(ReadingBounds::isCpuTemperature(value));
 }
 
 void TestSysfsParsers::numberedEntries_data()

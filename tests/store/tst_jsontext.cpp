@@ -169,6 +169,9 @@ void TestJsonText::accepts_data()
     QTest::newRow("fraction of 326 characters, rounded to zero")
         << QByteArray("{\"a\":0." + QByteArray(323, '0') + "1}") << false;
     QTest::newRow("nonzero rounded to zero") << QByteArray(R"({"a":[1e-400]})") << false;
+    // Written out in full, past what a fraction can hold without rounding.
+    QTest::newRow("fraction of 400 digits rounded to zero")
+        << QByteArray("{\"a\":0." + QByteArray(398, '0') + "1}") << false;
     QTest::newRow("below half the smallest double") << QByteArray(R"({"a":2e-324})") << false;
     QTest::newRow("literal prefix") << QByteArray(R"({"a":tru})") << false;
     QTest::newRow("literal suffix") << QByteArray(R"({"a":nulls})") << false;
@@ -547,6 +550,9 @@ void TestJsonText::withoutDroppedValues_data()
     // the object on every read of Nimbet's member.
     const QByteArray nul = bytes("{\"a\0b\":{\"x\":[1]},\"a\0c\":1}");
     QTest::newRow("raw NUL") << nul << qt5or6(bytes("{\"a\0b\":0,\"a\0c\":1}"), nul);
+    const QByteArray nulInside = bytes("{\"nimbet\":{\"k\0x\":{\"a\":1},\"k\0y\":2}}");
+    QTest::newRow("raw NUL inside the plug-in's member")
+        << nulInside << qt5or6(bytes("{\"nimbet\":{\"k\0x\":0,\"k\0y\":2}}"), nulInside);
     const QByteArray surrogate("{\"\\ud800\":[1],\"\xEF\xBF\xBD\":2}");
     QTest::newRow("a lone surrogate and U+FFFD")
         << surrogate << qt5or6(QByteArray("{\"\\ud800\":0,\"\xEF\xBF\xBD\":2}"), surrogate);
