@@ -59,13 +59,13 @@ void BM_TooltipText(benchmark::State &state)
         state.SkipWithError("the tooltip did not get its lines");
 }
 
-void BM_WriteConfig36Entries(benchmark::State &state)
+void BM_WriteConfigAllEntries(benchmark::State &state)
 {
     Plugin p(QStringLiteral(R"({"dde-network":{"wired":true}})"));
     Settings settings;
     p.plugin.readConfig(&settings);
-    if (settings.size() != 36) {
-        state.SkipWithError("readConfig did not give the 36 settings");
+    if (settings.size() != NimbetPlugin::settingCount) {
+        state.SkipWithError("readConfig did not give all the settings");
         return;
     }
     for (auto _ : state)
@@ -74,7 +74,7 @@ void BM_WriteConfig36Entries(benchmark::State &state)
 
 BENCHMARK(BM_ToHumanRead);
 BENCHMARK(BM_TooltipText);
-BENCHMARK(BM_WriteConfig36Entries);
+BENCHMARK(BM_WriteConfigAllEntries);
 
 } // namespace
 

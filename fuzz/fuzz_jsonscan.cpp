@@ -3,8 +3,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Arbitrary bytes against Qt's own JSON parser, which the dock and the other
-// plug-ins read the shared settings document with. The scanner takes the text
-// exactly when QJsonDocument::fromJson reads it as an object, and then:
+// plug-ins read the shared settings document with: Qt 5's or Qt 6's, whichever
+// the target is built with (scripts/fuzz.sh builds both). The scanner takes the
+// text exactly when QJsonDocument::fromJson reads it as an object, and then:
 // - the members it keeps are Qt's names in Qt's order (for names that sort
 //   alike as UTF-8 and UTF-16 and do not repeat, also their plain sort), and
 //   the member read for each name holds the value Qt finds for it, read
@@ -13,10 +14,11 @@
 //   replacing them again changes nothing;
 // - a member written in or taken out is what Qt then reads, and where no name
 //   repeats, every other name still reads as before.
-// Qt's parser never frees what it drops of repeated names holding objects or
+// Qt 5's parser never frees what it drops of repeated names holding objects or
 // arrays, so its reading of the text as given is left out of the leak check,
 // but its reading of the copy must leak nothing: that is the copy the store
-// reads Nimbet's own member through.
+// reads Nimbet's own member through. As Qt 5's leaks soon make libFuzzer stop
+// looking for leaks after each input, the copy's reading is weighed directly.
 #include "jsontext.h"
 #include "qtmayleak.h"
 
@@ -24,6 +26,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+
+#include <sanitizer/allocator_interface.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -49,6 +53,22 @@ bool readsAsObject(const QByteArray &text, QJsonObject *object)
         return false;
     *object = document.object();
     return true;
+}
+
+// Whether Qt reads `text` as an object without keeping anything once its
+// reading is gone, that is without leaking: the heap holds as many bytes after
+// a reading as before it. A first reading makes what Qt sets up once.
+bool readsWithoutLeaking(const QByteArray &text, QJsonObject *object)
+{
+    readsAsObject(text, object);
+    *object = QJsonObject();
+    const size_t before = __sanitizer_get_current_allocated_bytes();
+    readsAsObject(text, object);
+    *object = QJsonObject();
+    const size_t after = __sanitizer_get_current_allocated_bytes();
+    if (after != before)
+        fprintf(stderr, "Qt's reading kept %zd bytes\n", ssize_t(after - before));
+    return after == before && readsAsObject(text, object);
 }
 
 // A member's name as Qt lists it: a name spelled without an escape loses a
@@ -134,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QByteArray keptOnly = JsonText::withoutDroppedValues(text);
     QJsonObject again;
-    check(readsAsObject(keptOnly, &again) && again == qt);
+    check(readsWithoutLeaking(keptOnly, &again) && again == qt);
     check(JsonText::withoutDroppedValues(keptOnly) == keptOnly);
 
     const QString own = QStringLiteral("nimbet");

@@ -22,6 +22,7 @@
 #include <QProcessEnvironment>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -70,6 +71,17 @@ void handleMessage(QtMsgType type, const QMessageLogContext &context, const QStr
         note(QStringLiteral("cannot start the GUI: %1").arg(text));
         std::_Exit(1);
     }
+    // The display check's own connection got through, but the display
+    // refused Qt's (it filled up or went away in between). Qt 5.15's xcb
+    // platform goes on without a connection and crashes in
+    // QXcbIntegration::initialize right after this warning; Qt 6's gives up
+    // with a fatal message. Either way there is no GUI to be had.
+    if (guiStarting && type == QtWarningMsg && context.category
+        && qstrcmp(context.category, "qt.qpa.xcb") == 0
+        && text.startsWith(QLatin1String("could not connect to display"))) {
+        note(QStringLiteral("cannot start the GUI: %1").arg(text));
+        std::_Exit(1);
+    }
     // The offscreen platform has no window manager and says so for every
     // window the strip and the tooltip place or raise; nothing is missing
     // from what the preview draws there.
@@ -83,6 +95,12 @@ void handleMessage(QtMsgType type, const QMessageLogContext &context, const QStr
 
 int main(int argc, char **argv)
 {
+    // A display that hangs up on a new client (full, or going away) makes
+    // the client's first write fail; libxcb writes without MSG_NOSIGNAL, and
+    // the signal would end the preview before it could say why. Failed
+    // writes are reported as errors instead.
+    std::signal(SIGPIPE, SIG_IGN);
+
     // Whatever the plug-in writes into GSettings stays in this process: the
     // preview must never change the settings of a real dock on this desktop.
     // Set before anything opens GSettings, Qt's platform theme included.

@@ -92,6 +92,9 @@ const QStringList &PluginSettings::keys()
         QStringLiteral("memBackgroundWidget"),
         QStringLiteral("memWidthSpinBox"),
         QStringLiteral("memHeightSpinBox"),
+        QStringLiteral("netInterfaceComboBox"),
+        QStringLiteral("netInterfaceLineEdit"),
+        QStringLiteral("netScaleComboBox"),
     };
     return all;
 }

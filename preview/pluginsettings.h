@@ -22,7 +22,7 @@ public:
     // The refresh interval, which a replay sets to the recording's own.
     static const QString intervalKey;
 
-    // Every key, in the order of the dialog's pages.
+    // Every key, in the order of the plug-in's table of settings.
     static const QStringList &keys();
     static bool kindOf(const QString &key, Kind *kind);
 

@@ -70,7 +70,8 @@ for deb in "$@"; do
 
     contents=$(dpkg-deb -c "$deb")
     for file in ./usr/lib/dde-dock/plugins/libnimbet.so ./usr/bin/nimbet-preview \
-        ./usr/share/man/man1/nimbet-preview.1.gz ./usr/share/applications/nimbet-preview.desktop; do
+        ./usr/share/man/man1/nimbet-preview.1.gz ./usr/share/applications/nimbet-preview.desktop \
+        ./usr/share/dde-dock/icons/dcc-setting/nimbet.svg; do
         grep -Eq "^-[rwx-]{9} .* $file\$" <<<"$contents" || fail "$name: $file is not in the package"
     done
     # One module: a second one would be a second item, or a refusal.

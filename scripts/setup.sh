@@ -63,6 +63,11 @@ packages=(
 # The dock23 test: the deepin 23 dock's plug-in loader, built from
 # ../shared/dock/dde-dock-6.0.37.tar.xz, needs these beyond the above.
 packages+=(libqt5svg5-dev xz-utils)
+# The loader test of the Qt 5 build (tests/trayloader): deepin 23's
+# trayplugin-loader 1.0.9, built from ../shared/dock/tray-loader, needs these
+# beyond the dock's.
+packages+=(extra-cmake-modules qtwayland5-private-dev libqt5waylandclient5-dev
+    qtwayland5-dev-tools libxkbcommon-dev libwayland-dev)
 # shellcheck disable=SC2206
 packages+=(${NIMBET_EXTRA_PACKAGES:-})
 
@@ -92,7 +97,8 @@ if [ "$qt_major" = 6 ]; then
     # DTK 6 from the distribution where it has it (deepin 25); Debian 12 has
     # none, and there it is built once from the dock sources into a prefix.
     if apt-cache show libdtk6gui-dev >/dev/null 2>&1; then
-        install_missing libdtk6core-dev libdtk6gui-dev
+        # dtkwidget for the loader test of this build (tests/trayloader).
+        install_missing libdtk6core-dev libdtk6gui-dev libdtk6widget-dev
     else
         prefix=${NIMBET_DTK6_PREFIX:-$build_dir/dtk6/prefix}
         dtk6=$dock_sources/dtk6
@@ -103,6 +109,10 @@ if [ "$qt_major" = 6 ]; then
         fi
         # shellcheck disable=SC2046
         install_missing $(head -n 1 "$dtk6/apt-packages.txt")
+        # The loader test of this build (tests/trayloader) builds dtkwidget
+        # beside that prefix too, and runs deepin 25's trayplugin-loader.
+        # shellcheck disable=SC2046
+        install_missing $(sed -n 2p "$dtk6/apt-packages.txt")
         stamp=$prefix/.nimbet-dtk6-built
         sources_id=$(cat "$dtk6"/*.tar.xz "$dtk6"/*.patch "$dtk6/build-dtk6.sh" | md5sum | cut -d' ' -f1)
         if [ "$(cat "$stamp" 2>/dev/null)" != "$sources_id" ]; then

@@ -4,6 +4,8 @@
 
 #include "jsontext.h"
 
+#include "qtcompatjson.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
@@ -125,10 +127,9 @@ public:
             flush(p);
             if (++p == end)
                 return false;
-            // The byte as Qt converts it: a char made an unsigned int, which
-            // sign-extends a byte above 0x7F where char is signed. Such a
-            // byte is taken alone, its UTF-8 sequence left unchecked.
-            const uint escaped = uint(*p++);
+            // A byte above 0x7F is taken alone, as this Qt takes it, its
+            // UTF-8 sequence left unchecked.
+            const uint escaped = QtCompat::Json::escapedByte(*p++);
             uint code = escaped;
             switch (escaped) {
             case 'b':
@@ -364,22 +365,26 @@ private:
 };
 
 // A name coarsened to what Qt's sort of names always tells apart. Qt keeps a
-// name with an escape in it as UTF-16 and one without as UTF-8: comparing the
-// two turns a lone surrogate into U+FFFD, and comparing two UTF-8 names stops
-// at a NUL in both. Names Qt takes for one have the same key here; names with
-// different keys are never one name to Qt.
+// name with an escape in it as UTF-16 and one without as UTF-8; where Qt 5
+// compares the two it turns a lone surrogate into U+FFFD, and it compares two
+// UTF-8 names up to a NUL in both. Names Qt takes for one have the same key
+// here; names with different keys are never one name to Qt.
 QString nameKey(const QString &name)
 {
     QString out = name;
-    const int nul = out.indexOf(QChar(0));
-    if (nul >= 0)
-        out.truncate(nul);
-    for (int i = 0; i < out.size(); ++i) {
-        const QChar c = out.at(i);
-        if (c.isHighSurrogate() && i + 1 < out.size() && out.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate())
-            out[i] = QChar(QChar::ReplacementCharacter);
+    if constexpr (QtCompat::Json::namesCutAtNul) {
+        const int nul = out.indexOf(QChar(0));
+        if (nul >= 0)
+            out.truncate(nul);
+    }
+    if constexpr (QtCompat::Json::loneSurrogateAsReplacement) {
+        for (int i = 0; i < out.size(); ++i) {
+            const QChar c = out.at(i);
+            if (c.isHighSurrogate() && i + 1 < out.size() && out.at(i + 1).isLowSurrogate())
+                ++i;
+            else if (c.isSurrogate())
+                out[i] = QChar(QChar::ReplacementCharacter);
+        }
     }
     return out;
 }
@@ -400,8 +405,9 @@ bool mayRepeatNames(const QVector<Member> &members)
 }
 
 // Qt's object for `members` with their values replaced by their indexes: Qt
-// sorts an object's names, in a sort that is not stable, then drops all but
-// one of each, so only its own parser knows which one stays. The names are
+// sorts an object's names, then drops all but one of each run of one name.
+// Qt 5's sort is not stable, and Qt's ways of comparing names need not agree
+// with each other, so only its own parser knows which one stays. The names are
 // their own bytes, which Qt decodes and stores as it does in the real text.
 QJsonObject indexObject(const QByteArray &text, const QVector<Member> &members)
 {
@@ -542,6 +548,8 @@ QByteArray withoutDroppedValues(const QByteArray &value)
                 dropped.emplace_back(members.at(i).valueBegin, members.at(i).valueEnd);
         }
     };
+    // Qt skips a byte order mark in front of a whole document.
+    scanner.skipByteOrderMark();
     if (!scanner.value(0) || dropped.empty())
         return value;
     std::sort(dropped.begin(), dropped.end());

@@ -21,7 +21,8 @@
 // (raw control characters and any escaped character in strings, numbers such
 // as ".5" or "1."), and where Qt is stricter so is the scanner (no number
 // beyond a double, at most 1024 levels of nesting). It never recurses, so no
-// text can exhaust the stack.
+// text can exhaust the stack. It reads names as the Qt it is built with does:
+// Qt 5 and Qt 6 tell some names apart differently (qtcompatjson.h).
 namespace JsonText {
 
 struct Member
@@ -45,9 +46,9 @@ struct Object
 bool scanObject(const QByteArray &text, Object *object);
 
 // Of `members`, found in `text`, the one whose value Qt's parser gives for
-// `name`, or -1 when no member has that name. Of repeated names Qt keeps the
-// last one in an object of up to 16 members, but not always in a larger one:
-// its sort of the names is not stable.
+// `name`, or -1 when Qt finds none. Of repeated names Qt 6 keeps the last one;
+// so does Qt 5 in an object of up to 16 members, but not always in a larger
+// one, its sort of the names not being stable.
 int readMember(const QByteArray &text, const QVector<Member> &members, const QString &name);
 
 // Of `members`, found in `text`, the ones Qt's parser keeps, one for each name
@@ -65,7 +66,7 @@ QByteArray withMember(const QByteArray &text, const Object &object, const QStrin
 // `value`, a JSON value Qt's parser accepts, with the value of each member Qt
 // drops for a repeated name, in any object at any depth, replaced by 0. Qt
 // reads the result exactly as it reads `value`, the names and their order
-// being the same, but without keeping a dropped object or array, which it
+// being the same, but without keeping a dropped object or array, which Qt 5
 // never frees. Text without such members comes back unchanged.
 QByteArray withoutDroppedValues(const QByteArray &value);
 

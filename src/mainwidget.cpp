@@ -6,6 +6,7 @@
 
 #include "accessibletext.h"
 #include "itemlayout.h"
+#include "nimbetplugin.h"
 #include "textlabel.h"
 
 #include <DGuiApplicationHelper>
@@ -49,6 +50,10 @@ qint32 ratePercent(qint32 rate, int ceiling)
     const qint64 top = ceiling > 0 ? ceiling : 100;
     return qint32(qint64(rate) * 100 / 1024 / top);
 }
+
+// The smallest ceiling an automatic scale takes, in bytes per second: a
+// link's idle chatter of a few hundred bytes is not drawn as a full chart.
+constexpr qint32 autoScaleFloor = 1024;
 
 // The settings of each chart, built once rather than on every tick.
 const MainWidget::ChartKeys cpuChartKeys {
@@ -124,7 +129,21 @@ void MainWidget::updateData(const Info &info, Dock::Position position, const Set
 
     if (&settings != &lastSettings)
         lastSettings = settings;
+    updateDescription();
+}
 
+void MainWidget::updateReading(const Info &info)
+{
+    lastInfo = info;
+    // Labels that are set up from lastSettings only take the new texts.
+    if (intSetting(lastSettings, QStringLiteral("chartModeCheckBox")) == 0 && textConfigured
+        && cpuMemLabel && netLabel)
+        updateText(lastSettings);
+    updateDescription();
+}
+
+void MainWidget::updateDescription()
+{
     // Setting it notifies assistive tools, so only when the figures change.
     const QString description = AccessibleText::itemDescription(lastInfo);
     if (description != accessibleDescription())
@@ -192,6 +211,18 @@ bool MainWidget::configureText(const Settings &settings)
         boxLayout->addWidget(netLabel);
     }
     bool fontChanged = created;
+    // Along a vertical dock the item gets at most the dock's width, which
+    // at its smallest is less than the two lines need at the usual size.
+    // The two are drawn in one size, the smaller that fits.
+    const int fitMinimum = Dock::isHorizontal(lastPosition) ? 0 : minimumFittedPixelSize(dpi);
+    auto *cpuMemText = static_cast<TextLabel *>(cpuMemLabel);
+    auto *netText = static_cast<TextLabel *>(netLabel);
+    cpuMemText->setMinimumFitPixelSize(fitMinimum);
+    netText->setMinimumFitPixelSize(fitMinimum);
+    if (created) {
+        cpuMemText->setFitPartner(netText);
+        netText->setFitPartner(cpuMemText);
+    }
 
     // QFont keeps its size on a pixel size below 1, and warns on every tick.
     const qint64 pixelSize
@@ -284,8 +315,18 @@ void MainWidget::updateCharts(const Settings &settings)
     if (netChartShown) {
         netDownTop = intSetting(settings, QStringLiteral("netDownTopSpinBox"));
         netUpTop = intSetting(settings, QStringLiteral("netUpTopSpinBox"));
+        // Its samples are percentages or rates, by the scale: a history of
+        // the other kind is not kept.
+        const bool autoScale = intSetting(settings, QStringLiteral("netScaleComboBox")) == 1;
+        if (netChart && autoScale != netAutoScale) {
+            deleteChild(netChart);
+            describedScale = -1;
+        }
+        netAutoScale = autoScale;
         configureChart(netChart, settings, netChartKeys,
                        colorSetting(settings, QStringLiteral("netUpWidget")));
+        netChart->autoScale = autoScale;
+        netChart->scaleFloor = autoScaleFloor;
     }
     chartsConfigured = true;
     feedCharts();
@@ -302,10 +343,34 @@ void MainWidget::feedCharts()
         memChart->updateChart(sample);
     }
     if (netChartShown) {
-        Data sample { ratePercent(lastInfo.downRate, netDownTop),
-                      ratePercent(lastInfo.upRate, netUpTop) };
+        Data sample = netAutoScale ? Data { lastInfo.downRate, lastInfo.upRate }
+                                   : Data { ratePercent(lastInfo.downRate, netDownTop),
+                                            ratePercent(lastInfo.upRate, netUpTop) };
         netChart->updateChart(sample);
+        // The scale a screen reader can tell, set only when it changes:
+        // setting it notifies assistive tools.
+        const qint64 scale = networkScale();
+        if (scale != describedScale) {
+            describedScale = scale;
+            netChart->setAccessibleDescription(
+                scale > 0 ? QStringLiteral("full height %1/s")
+                                .arg(NimbetPlugin::toHumanRead(quint64(scale), "B").trimmed())
+                          : QString());
+        }
     }
+}
+
+qint64 MainWidget::networkScale() const
+{
+    if (!netChart || !netChartShown || !netAutoScale
+        || intSetting(lastSettings, QStringLiteral("chartModeCheckBox")) == 0)
+        return 0;
+    return netChart->ceiling();
+}
+
+int MainWidget::minimumFittedPixelSize(int dpi)
+{
+    return qMax(1, dpi * 7 / 96);
 }
 
 void MainWidget::deleteCharts()
@@ -313,6 +378,7 @@ void MainWidget::deleteCharts()
     deleteChild(cpuChart);
     deleteChild(memChart);
     deleteChild(netChart);
+    describedScale = -1;
     chartsConfigured = false;
 }
 
@@ -326,6 +392,9 @@ void MainWidget::configureChart(StreamChart *&chart, const Settings &settings,
     }
     chart->chartHeight = intSetting(settings, keys.height);
     chart->chartWidth = intSetting(settings, keys.width);
+    // Across a vertical dock the newest samples stay in sight where the
+    // dock is narrower than the chart.
+    chart->narrowable = !Dock::isHorizontal(lastPosition);
     chart->primaryColor = colorSetting(settings, keys.primary);
     chart->secondaryColor = secondaryColor;
     chart->borderRound = intSetting(settings, keys.borderRound);

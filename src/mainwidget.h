@@ -37,8 +37,24 @@ public:
         QString accessibleName;
     };
 
+    // What the network chart's full height stands for, in bytes per second,
+    // where it follows the rates shown (netScaleComboBox 1); 0 where the
+    // ceilings are fixed or no network chart is shown.
+    qint64 networkScale() const;
+
+    // The smallest pixel size text is fitted down to along a vertical dock:
+    // 7 pixels at 96 dots per inch, about 5 points, where the monospaced
+    // figures still read.
+    static int minimumFittedPixelSize(int dpi);
+
 public slots:
     void updateData(const Info &info, Dock::Position position, const Settings &settings);
+
+public:
+    // A reading that came in after the tick that started it: it changes the
+    // figures shown, with the position and settings of that tick, but it is
+    // no new sample, so the charts get no column for it.
+    void updateReading(const Info &info);
 
 private:
     void updateText(const Settings &settings);
@@ -52,6 +68,7 @@ private:
     void feedCharts();
     void deleteCharts();
     void setLayoutSpacing(int spacing);
+    void updateDescription();
 
     QBoxLayout *boxLayout;
     QLabel *cpuMemLabel = nullptr;
@@ -81,6 +98,8 @@ private:
     bool netChartShown = false;
     int netDownTop = 0;
     int netUpTop = 0;
+    bool netAutoScale = false;
+    qint64 describedScale = -1; // as the network chart's description says it
 };
 
 #endif // MAINWIDGET_H

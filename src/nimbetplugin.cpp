@@ -6,10 +6,14 @@
 
 #include "aboutdialog.h"
 #include "accessibletext.h"
+#include "giolauncher.h"
+#include "launchtargets.h"
 #include "mainwidget.h"
 #include "pluginsettingdialog.h"
 #include "procparsers.h"
+#include "readingbounds.h"
 #include "settingbounds.h"
+#include "sysfsparsers.h"
 #include "tipswidget.h"
 #include "widgetplugin.h"
 
@@ -25,18 +29,18 @@
 #include <QLocale>
 #include <QTimer>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <thread>
+
+#include <unistd.h>
 
 namespace {
 const QString intervalKey = QStringLiteral("updateIntervalSpinBox");
 const QString enableKey = QStringLiteral("enable");
 } // namespace
 
-const NimbetPlugin::SettingItem NimbetPlugin::settingItems[36] = {
+const NimbetPlugin::SettingItem NimbetPlugin::settingItems[NimbetPlugin::settingCount] = {
     { QStringLiteral("chartModeCheckBox"), 0 },
     { QStringLiteral("batInfoComboBox"), 0 },
     { QStringLiteral("updateIntervalSpinBox"), 1000 },
@@ -73,6 +77,11 @@ const NimbetPlugin::SettingItem NimbetPlugin::settingItems[36] = {
     { QStringLiteral("memBackgroundWidget"), QColor(0, 0, 0, 128) },
     { QStringLiteral("memWidthSpinBox"), 40 },
     { QStringLiteral("memHeightSpinBox"), 28 },
+    // Added after the first 36, which keep their order. Each default is what
+    // the plug-in did before it had the setting.
+    { QStringLiteral("netInterfaceComboBox"), 0 },
+    { QStringLiteral("netInterfaceLineEdit"), QString() },
+    { QStringLiteral("netScaleComboBox"), 0 },
 };
 
 NimbetPlugin::NimbetPlugin(QObject *parent)
@@ -166,6 +175,14 @@ void NimbetPlugin::init(PluginProxyInterface *proxyInter)
         widgetPlugin->itemAdded(this, pluginName());
 
     refreshTimer->start(boundedInterval(settings.value(intervalKey)));
+    // An interval that changed while its first period would have ended after
+    // the tick already due takes over from that tick (see
+    // restartTimerIfChanged).
+    connect(refreshTimer, &QTimer::timeout, this, [this] {
+        const int wanted = boundedInterval(settings.value(intervalKey));
+        if (refreshTimer->interval() != wanted)
+            refreshTimer->setInterval(wanted);
+    });
     connect(refreshTimer, &QTimer::timeout, this, &NimbetPlugin::refreshInfo, Qt::QueuedConnection);
 }
 
@@ -270,6 +287,10 @@ void NimbetPlugin::writeConfig(Settings *settings)
 
 namespace {
 const QString batInfoKey = QStringLiteral("batInfoComboBox");
+const QString interfaceChoiceKey = QStringLiteral("netInterfaceComboBox");
+const QString interfaceNameKey = QStringLiteral("netInterfaceLineEdit");
+// What netInterfaceComboBox holds.
+enum InterfaceChoice { AllButLoopback = 0, PhysicalOnly = 1, NamedOnly = 2 };
 const char batteryCommand[] = "upower -i $(upower -e | grep 'BAT') | grep -E 'energy-rate'";
 const char temperatureCommand[] = "sensors | grep 'Core 0'";
 } // namespace
@@ -417,13 +438,31 @@ bool NimbetPlugin::sampleNetwork(int intervalMs)
         stream = nullptr;
         return false;
     }
+    // Which interfaces count; a name that is empty counts as no choice.
+    int choice = settings.value(interfaceChoiceKey).toInt();
+    QByteArray wanted;
+    if (choice == NamedOnly) {
+        wanted = settings.value(interfaceNameKey).toString().toLocal8Bit();
+        if (wanted.isEmpty())
+            choice = AllButLoopback;
+        else
+            wanted += ':';
+    }
+    // Sums over other interfaces than the last tick's are no base for a
+    // rate: the first of them starts afresh, as on the first tick.
+    if (choice != countedChoice || wanted != countedName) {
+        countedChoice = choice;
+        countedName = wanted;
+        rxTotal = 0;
+        txTotal = 0;
+    }
     quint64 received = 0;
     quint64 transmitted = 0;
     while (std::fgets(lineBuffer, sizeof(lineBuffer) - 1, stream)) {
         unsigned long rx;
         unsigned long tx;
         ProcParsers::parseNetDevLine(lineBuffer, wordBuffer, &rx, &tx);
-        if (ProcParsers::isLoopback(wordBuffer))
+        if (!counts(wordBuffer, choice, wanted))
             continue;
         received += rx;
         transmitted += tx;
@@ -443,6 +482,42 @@ bool NimbetPlugin::sampleNetwork(int intervalMs)
     return true;
 }
 
+bool NimbetPlugin::counts(const char *name, int choice, const QByteArray &wanted) const
+{
+    switch (choice) {
+    case NamedOnly:
+        // Gone, it counts as nothing; back, its first reading is a new start
+        // (its sum was 0 meanwhile, which counts as no previous reading).
+        return std::strcmp(name, wanted.constData()) == 0;
+    case PhysicalOnly:
+        // Bridges, tunnels, VPNs and containers' interfaces carry traffic
+        // that a physical one carries as well.
+        return !ProcParsers::isLoopback(name) && hasDevice(name);
+    default:
+        return !ProcParsers::isLoopback(name);
+    }
+}
+
+bool NimbetPlugin::hasDevice(const char *name) const
+{
+    // The name as the kernel's table gives it, colon included; only a name
+    // that stays one entry of the folder is looked up.
+    const char *colon = std::strchr(name, ':');
+    const int length = colon ? int(colon - name) : int(std::strlen(name));
+    if (!SysfsParsers::isEntryName(name, length))
+        return false;
+    char path[4096];
+    const int written = std::snprintf(path, sizeof(path), "%s%.*s/device", netClassPath.constData(),
+                                      length, name);
+    return written > 0 && written < int(sizeof(path)) && ::access(path, F_OK) == 0;
+}
+
+void NimbetPlugin::setSysRoot(const QString &root)
+{
+    temperatureFiles.setRoot(root);
+    netClassPath = QFile::encodeName(root) + "/class/net/";
+}
+
 void NimbetPlugin::runProbes()
 {
     if (settings.value(batInfoKey).toInt() != 1 || probeCounter != 0)
@@ -454,12 +529,12 @@ void NimbetPlugin::runProbes()
         connect(batteryProbe.get(), &CommandProbe::finished, this,
                 [this](CommandProbe::Outcome outcome) {
                     takeBattery(outcome);
-                    handOff();
+                    handOff(Sample::Reading);
                 });
         connect(temperatureProbe.get(), &CommandProbe::finished, this,
                 [this](CommandProbe::Outcome outcome) {
                     takeTemperature(outcome);
-                    handOff();
+                    handOff(Sample::Reading);
                 });
     }
     // The two run side by side, so that a tool that hangs holds back only its
@@ -485,6 +560,9 @@ void NimbetPlugin::takeBattery(CommandProbe::Outcome outcome)
     batteryPower = -1.0;
     if (outcome == Outcome::Line) {
         ProcParsers::parseEnergyRate(batteryProbe->line(), &batteryPower);
+        // An absurd rate counts as none, like a missing line.
+        if (!ReadingBounds::isBatteryRate(batteryPower))
+            batteryPower = -1.0;
     } else if (outcome == Outcome::TimedOut) {
         errno = ETIMEDOUT;
         std::perror("Could not read upower command");
@@ -498,16 +576,25 @@ void NimbetPlugin::takeBattery(CommandProbe::Outcome outcome)
 void NimbetPlugin::takeTemperature(CommandProbe::Outcome outcome)
 {
     using Outcome = CommandProbe::Outcome;
-    info.cpuTemp = 0;
+    double celsius = 0;
+    bool found = false;
     if (outcome == Outcome::Line) {
-        ProcParsers::parseCore0Temperature(temperatureProbe->line(), &info.cpuTemp);
+        // An absurd reading counts as none, like a missing line.
+        found = ProcParsers::parseCore0Temperature(temperatureProbe->line(), &celsius)
+            && ReadingBounds::isCpuTemperature(celsius);
     } else if (outcome == Outcome::TimedOut) {
         errno = ETIMEDOUT;
         std::perror("Could not read sensors command");
     } else if (outcome == Outcome::NotStarted) {
         std::perror("Could not run sensors command");
     }
-    info.cpuTempText = ProcParsers::temperatureText(info.cpuTemp);
+    // AMD and ARM processors, and many laptops, have no Core 0 line, and
+    // many machines no sensors at all: the kernel's own files then. Where
+    // neither knows the CPU's temperature, none is shown rather than 0℃.
+    if (!found)
+        found = temperatureFiles.read(&celsius);
+    info.cpuTemp = found ? celsius : 0;
+    info.cpuTempText = found ? ProcParsers::temperatureText(celsius) : QString();
 }
 
 void NimbetPlugin::refreshInfo()
@@ -520,13 +607,16 @@ void NimbetPlugin::refreshInfo()
         return;
     runProbes();
     probeCounter = ProcParsers::nextProbeCounter(probeCounter, interval);
-    handOff();
+    handOff(Sample::New);
 }
 
-void NimbetPlugin::handOff()
+void NimbetPlugin::handOff(Sample sample)
 {
     if (mainWidget) {
-        mainWidget->updateData(info, dockPosition, settings);
+        if (sample == Sample::New)
+            mainWidget->updateData(info, dockPosition, settings);
+        else
+            mainWidget->updateReading(info);
         mainWidget->setMinimumSize(0, 0);
         mainWidget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
@@ -555,6 +645,9 @@ void NimbetPlugin::updateWidget(Dock::TipsWidget *widget)
                        .arg(toHumanRead(txRate, "B"))
                        .arg(toHumanRead(rxTotal, "B"))
                        .arg(toHumanRead(rxRate, "B"));
+    // A scale that follows the rates is told beside them.
+    if (const qint64 scale = mainWidget ? mainWidget->networkScale() : 0; scale > 0)
+        text += QStringLiteral("\nTOP: %1/s").arg(toHumanRead(quint64(scale), "B"));
     if (batteryPower >= 0 && settings.value(batInfoKey).toInt() != 0)
         text += QStringLiteral("\nBAT: %1W").arg(QString::number(batteryPower, 'f', 2));
     widget->setTextList(text.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
@@ -608,61 +701,38 @@ void NimbetPlugin::invokedMenuItem(const QString &itemKey, const QString &menuId
 
 namespace {
 
-const QString applicationManager = QStringLiteral("org.desktopspec.ApplicationManager1");
-
 // The name Qt gives the process's default session connection. Looking it up
 // by name never connects, where QDBusConnection::sessionBus() would.
 const QString defaultSessionBus = QStringLiteral("qt_default_session_bus");
-
-// Set while a thread of ours connects the process to the session bus. Qt holds
-// its connection lock through the whole registration with the bus daemon, so
-// the GUI thread must not even look a connection up meanwhile.
-std::atomic<bool> connectingToBus { false };
 
 } // namespace
 
 void NimbetPlugin::launchSystemMonitor()
 {
-    if (connectingToBus)
-        return; // the launch already on its way covers this request too
-
     const QDBusConnection bus(defaultSessionBus);
     if (bus.isConnected()) {
         launchThrough(bus);
         return;
     }
-
-    // The first connection registers with the bus daemon synchronously, and a
-    // daemon that does not answer would hold the dock for good: it is made on
-    // a thread of its own, and the launch continues on the GUI thread.
-    connectingToBus = true;
-    QPointer<NimbetPlugin> self(this);
-    std::thread([self] {
-        const bool connected = QDBusConnection::sessionBus().isConnected();
-        connectingToBus = false;
-        QCoreApplication *app = QCoreApplication::instance();
-        if (!connected || !app)
-            return;
-        QMetaObject::invokeMethod(
-            app,
-            [self] {
-                if (self)
-                    self->launchThrough(QDBusConnection(defaultSessionBus));
-            },
-            Qt::QueuedConnection);
-    }).detach();
+    // The first connection registers with the bus daemon synchronously in
+    // Qt, and a daemon that does not answer would hold the dock for good: a
+    // host that is not on the bus yet gets the launch through GLib, which
+    // connects without waiting.
+    if (!gioLauncher)
+        gioLauncher = new GioLauncher(this);
+    gioLauncher->launch();
 }
 
 void NimbetPlugin::launchThrough(const QDBusConnection &bus)
 {
-    // Newer desktops launch applications through the application manager;
-    // older ones only have the session manager's start manager. Which one is
-    // there is asked without waiting: the launch follows the daemon's answer,
-    // and a failed question counts as the manager being absent.
+    // Which launch service is there is asked without waiting: the launch
+    // follows the daemon's answer, and a failed question counts as the
+    // manager being absent.
+    using namespace LaunchTargets;
     QDBusMessage query = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
-    query << applicationManager;
+    query << QString::fromLatin1(applicationManager);
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(query), this);
     connect(
         watcher, &QDBusPendingCallWatcher::finished, this,
@@ -677,18 +747,14 @@ void NimbetPlugin::launchThrough(const QDBusConnection &bus)
             QDBusMessage launch;
             if (managerRegistered) {
                 launch = QDBusMessage::createMethodCall(
-                    applicationManager,
-                    QStringLiteral(
-                        "/org/desktopspec/ApplicationManager1/deepin_2dsystem_2dmonitor"),
-                    QStringLiteral("org.desktopspec.ApplicationManager1.Application"),
-                    QStringLiteral("Launch"));
+                    QString::fromLatin1(applicationManager), QString::fromLatin1(applicationPath),
+                    QString::fromLatin1(applicationInterface), QString::fromLatin1(launchMethod));
                 launch << QString() << QStringList() << QVariantMap();
             } else {
-                launch = QDBusMessage::createMethodCall(QStringLiteral("com.deepin.SessionManager"),
-                                                        QStringLiteral("/com/deepin/StartManager"),
-                                                        QStringLiteral("com.deepin.StartManager"),
-                                                        QStringLiteral("Launch"));
-                launch << QStringLiteral("/usr/share/applications/deepin-system-monitor.desktop");
+                launch = QDBusMessage::createMethodCall(
+                    QString::fromLatin1(sessionManager), QString::fromLatin1(startManagerPath),
+                    QString::fromLatin1(startManagerInterface), QString::fromLatin1(launchMethod));
+                launch << QString::fromLatin1(desktopFile);
             }
             bus.asyncCall(launch);
         });
@@ -715,10 +781,17 @@ void NimbetPlugin::applySettingDialog(int result, int previousInterval)
 
 void NimbetPlugin::restartTimerIfChanged(int previousInterval)
 {
-    // Restarting an unchanged timer would only push the next tick back.
+    // A new interval must never put off the tick that is already due, or a
+    // stream of changes (the dock's daemon syncing, a script) would hold the
+    // item still: the timer starts anew only when its first period ends no
+    // later than the running one. Otherwise the new interval takes over at
+    // the tick, from the timeout handler set up in init.
     const QVariant interval = settings.value(intervalKey);
-    if (interval.toInt() != previousInterval)
-        refreshTimer->start(boundedInterval(interval));
+    if (interval.toInt() == previousInterval)
+        return;
+    const int wanted = boundedInterval(interval);
+    if (!refreshTimer->isActive() || wanted <= refreshTimer->remainingTime())
+        refreshTimer->start(wanted);
 }
 
 void NimbetPlugin::openAboutDialog()

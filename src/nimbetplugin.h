@@ -6,6 +6,7 @@
 #define NIMBETPLUGIN_H
 
 #include "commandprobe.h"
+#include "cputemperaturefiles.h"
 #include "dialogowner.h"
 #include "info.h"
 #include "pluginsiteminterface.h"
@@ -21,6 +22,7 @@
 
 class QDBusConnection;
 class QTimer;
+class GioLauncher;
 class MainWidget;
 class WidgetPlugin;
 class pluginSettingDialog;
@@ -45,6 +47,14 @@ class NimbetPlugin : public QObject, public PluginsItemInterface
     // Folder the kernel's counter files are read from. Always "/proc" in the
     // dock; a test host points it at fixture files.
     Q_PROPERTY(QString procRoot READ procRoot WRITE setProcRoot)
+    // Folder the CPU temperature files and the network devices are looked
+    // up in. Always "/sys" in the dock; a test host points it at a fixture
+    // tree.
+    Q_PROPERTY(QString sysRoot READ sysRoot WRITE setSysRoot)
+
+    // How a plug-in loader host places the item (Dock::PluginFlag): on the
+    // dock, as deepin's own status items are.
+    Q_PROPERTY(int pluginFlags READ pluginFlags CONSTANT)
 
 public:
     explicit NimbetPlugin(QObject *parent = nullptr);
@@ -77,8 +87,15 @@ public:
     // hand-edited store cannot make the dock's GUI thread spin.
     static int boundedInterval(const QVariant &stored);
 
+    static constexpr int pluginFlags()
+    {
+        return Dock::InTrayArea | Dock::Draggable | Dock::AcceptsDrops | Dock::Removable;
+    }
+
     QString procRoot() const { return m_procRoot; }
     void setProcRoot(const QString &root) { m_procRoot = root; }
+    QString sysRoot() const { return temperatureFiles.root(); }
+    void setSysRoot(const QString &root);
 
     // The latest sample. A tick that ended early leaves part of it from the
     // tick before.
@@ -93,7 +110,8 @@ public:
         QString key;
         QVariant defaultValue;
     };
-    static const SettingItem settingItems[36];
+    static constexpr int settingCount = 39;
+    static const SettingItem settingItems[settingCount];
 
 private slots:
     void refreshInfo();
@@ -130,6 +148,13 @@ private:
     // still run; created with the first probe round.
     std::unique_ptr<CommandProbe> batteryProbe;
     std::unique_ptr<CommandProbe> temperatureProbe;
+    // Where sensors has no Core 0 line.
+    CpuTemperatureFiles temperatureFiles;
+    // The interfaces the sums were taken over at the last tick: another
+    // choice starts the sums afresh.
+    int countedChoice = -1;
+    QByteArray countedName;
+    QByteArray netClassPath = "/sys/class/net/";
 
     QFont tipsFont;
     Dock::Position dockPosition = Dock::Top;
@@ -143,6 +168,9 @@ private:
     DialogOwner<pluginSettingDialog> settingDialog;
     DialogOwner<AboutDialog> aboutDialog;
     WidgetPlugin *widgetPlugin = nullptr;
+    // For a host that has never connected to the session bus; made with the
+    // first launch there.
+    GioLauncher *gioLauncher = nullptr;
 
     QString m_procRoot = QStringLiteral("/proc");
 
@@ -155,10 +183,15 @@ private:
     bool sampleCpu();
     bool sampleMemory();
     bool sampleNetwork(int intervalMs);
+    bool counts(const char *name, int choice, const QByteArray &wanted) const;
+    bool hasDevice(const char *name) const;
     void runProbes();
     void takeBattery(CommandProbe::Outcome outcome);
     void takeTemperature(CommandProbe::Outcome outcome);
-    void handOff();
+    // A tick hands on a new sample; a probe's reading that comes in later
+    // only the figures it changed.
+    enum class Sample { New, Reading };
+    void handOff(Sample sample);
 };
 
 #endif // NIMBETPLUGIN_H

@@ -205,14 +205,15 @@ void parseEnergyRate(const char *line, double *watts)
     std::sscanf(withDecimalPoint(line, number, copy), "    energy-rate:         %lf W", watts);
 }
 
-void parseCore0Temperature(const char *line, double *celsius)
+bool parseCore0Temperature(const char *line, double *celsius)
 {
     // sensors prints a dot in every locale.
     const CNumberRules rules;
-    std::sscanf(line,
-                "Core 0:        %lf\xc2\xb0"
-                "C",
-                celsius);
+    return std::sscanf(line,
+                       "Core 0:        %lf\xc2\xb0"
+                       "C",
+                       celsius)
+        == 1;
 }
 
 QString temperatureText(double celsius)

@@ -92,7 +92,8 @@ int nextProbeCounter(int counter, int intervalMs);
 // the energy rate with a dot or a comma, as upower prints it in the dock's
 // locale.
 void parseEnergyRate(const char *line, double *watts);
-void parseCore0Temperature(const char *line, double *celsius);
+// The temperature's parse says whether the line held a reading.
+bool parseCore0Temperature(const char *line, double *celsius);
 
 // The CPU temperature as shown: 45℃, 45.5℃.
 QString temperatureText(double celsius);

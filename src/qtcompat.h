@@ -6,12 +6,17 @@
 #define QTCOMPAT_H
 
 // The one place where the Qt 5 / DTK 5 build (deepin 20 and 23) and the
-// Qt 6 / DTK 6 build (deepin 25) differ; everything else is the same source.
+// Qt 6 / DTK 6 build (deepin 25) differ; everything else is the same source,
+// but for how Qt reads JSON, kept in qtcompatjson.h for the JSON scanner,
+// which needs Qt Core alone.
 #include <DGuiApplicationHelper>
 
 #include <QtGlobal>
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+#    include <DConfig>
+
+#    include <QThread>
 class QEnterEvent;
 #else
 class QEvent;
@@ -34,6 +39,22 @@ inline void keepPaletteTypeUnsaved()
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     Dtk::Gui::DGuiApplicationHelper::setAttribute(
         Dtk::Gui::DGuiApplicationHelper::DontSaveApplicationTheme, true);
+#endif
+}
+
+// DTK 6 runs its settings store on a thread of its own, started by the first
+// use of its application helper, and ends it only in its static clean-up at
+// the end of the process. By then the application object is gone, and what
+// DTK's own clean-up queued for that thread (deleting its settings objects)
+// reaches no application: a program that ends crashes now and then. A host of
+// ours ends the thread while its application still exists, after DTK's clean-up
+// ran. DTK 5 has no such thread.
+inline void endDtkSettingsThread()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    QThread *thread = Dtk::Core::DConfig::globalThread();
+    thread->quit();
+    thread->wait();
 #endif
 }
 

@@ -40,15 +40,24 @@ constexpr NumberKey numberKeys[] = {
     { "memBorderRoundSpinBox", { 0, 99 } },
     { "memWidthSpinBox", { 5, 100 } },
     { "memHeightSpinBox", { 5, 100 } },
+    { "netInterfaceComboBox", { 0, 2 } },
+    { "netScaleComboBox", { 0, 1 } },
 };
 
-constexpr const char *textKeys[] = {
-    "cpuDiyWordLineEdit",
-    "memDiyWordLineEdit",
-    "upNetspeedDiyWordLineEdit",
-    "downNetspeedDiyWordLineEdit",
+struct TextKey
+{
+    const char *key;
+    int length;
 };
-constexpr int textLength = 50;
+
+constexpr TextKey textKeys[] = {
+    { "cpuDiyWordLineEdit", 50 },
+    { "memDiyWordLineEdit", 50 },
+    { "upNetspeedDiyWordLineEdit", 50 },
+    { "downNetspeedDiyWordLineEdit", 50 },
+    // The kernel's names have at most 15 bytes (IFNAMSIZ less the end).
+    { "netInterfaceLineEdit", 15 },
+};
 
 bool isCheckBox(const QString &key)
 {
@@ -91,9 +100,9 @@ bool numberRange(const QString &key, Range *range)
 
 int maxTextLength(const QString &key)
 {
-    for (const char *entry : textKeys) {
-        if (key == QLatin1String(entry))
-            return textLength;
+    for (const TextKey &entry : textKeys) {
+        if (key == QLatin1String(entry.key))
+            return entry.length;
     }
     return -1;
 }

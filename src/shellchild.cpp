@@ -13,19 +13,14 @@
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <spawn.h>
+#include <sched.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 extern char **environ;
-
-// glibc 2.34 and later close the host's descriptors inside posix_spawn; older
-// ones (deepin 20 has 2.28) need a fork of our own for that.
-#if defined(NIMBET_HAVE_SPAWN_CLOSEFROM) && !defined(NIMBET_SPAWN_BY_FORK)
-#    define NIMBET_SPAWN_WITH_POSIX_SPAWN 1
-#endif
 
 namespace ShellChild {
 
@@ -140,52 +135,14 @@ struct Child
     int output;
     bool nullInput;
     bool nullError;
-};
-
-#ifdef NIMBET_SPAWN_WITH_POSIX_SPAWN
-
-int spawnChild(const Child &child, pid_t *pid)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    int error = posix_spawn_file_actions_init(&actions);
-    if (error != 0)
-        return error;
-    error = posix_spawnattr_init(&attributes);
-    if (error != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return error;
-    }
+    // Filled in by spawnChild.
+    int limit = 0;
+    pid_t host = 0;
+    struct sigaction standard;
     sigset_t none;
-    sigset_t all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    error = posix_spawn_file_actions_adddup2(&actions, child.output, STDOUT_FILENO);
-    if (error == 0 && child.nullInput)
-        error = posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (error == 0 && child.nullError)
-        error = posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    if (error == 0)
-        error = posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-    // Its own process group lets one signal reach everything the command
-    // line started, also what the tools left running behind them.
-    if (error == 0)
-        error = posix_spawnattr_setflags(
-            &attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    if (error == 0)
-        error = posix_spawnattr_setpgroup(&attributes, 0);
-    if (error == 0)
-        error = posix_spawnattr_setsigmask(&attributes, &none);
-    if (error == 0)
-        error = posix_spawnattr_setsigdefault(&attributes, &all);
-    if (error == 0)
-        error = ::posix_spawn(pid, "/bin/sh", &actions, &attributes, child.argv, child.envp);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    return error;
-}
-
-#else
+    // The child's errno when exec failed; it shares the host's memory.
+    int execError = 0;
+};
 
 void openNullOn(int fd, int flags)
 {
@@ -200,67 +157,95 @@ void openNullOn(int fd, int flags)
 
 void closeAboveStandard(int limit)
 {
-#    ifdef SYS_close_range
+#ifdef SYS_close_range
     if (::syscall(SYS_close_range, STDERR_FILENO + 1U, ~0U, 0U) == 0)
         return;
-#    endif
+#endif
     for (int fd = STDERR_FILENO + 1; fd < limit; ++fd)
         ::close(fd);
 }
 
-int spawnChild(const Child &child, pid_t *pid)
+// The child, on a stack of its own and in the host's memory until it runs
+// exec: the host's thread waits meanwhile, but any other thread of the host
+// may hold any lock, so only async-signal-safe calls are made here.
+int childMain(void *argument)
 {
-    // Everything the child needs is prepared here: between fork and exec it
-    // may only make async-signal-safe calls, as another thread of the host
-    // may have held any lock at the moment of the fork.
-    rlimit files;
-    int limit = 1 << 20;
-    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY
-        && files.rlim_cur < rlim_t(limit))
-        limit = static_cast<int>(files.rlim_cur);
-    struct sigaction standard;
-    std::memset(&standard, 0, sizeof(standard));
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    sigset_t none;
-    sigset_t all;
-    sigemptyset(&none);
-    sigfillset(&all);
+    Child &child = *static_cast<Child *>(argument);
+    for (int signal = 1; signal < NSIG; ++signal)
+        ::sigaction(signal, &child.standard, nullptr);
+    // Its own process group lets one signal reach everything the command
+    // line started, also what the tools left running behind them.
+    ::setpgid(0, 0);
+    // A host killed outright runs no destructor; the kernel then tells the
+    // shell, which takes its group down with it (see start()). The signal
+    // comes when the thread that made the child ends: that is the host's GUI
+    // thread, which ends with the process.
+    ::prctl(PR_SET_PDEATHSIG, SIGHUP);
+    if (::getppid() != child.host)
+        ::_exit(127); // the host is gone already
+    ::dup2(child.output, STDOUT_FILENO);
+    if (child.nullInput)
+        openNullOn(STDIN_FILENO, O_RDONLY);
+    if (child.nullError)
+        openNullOn(STDERR_FILENO, O_WRONLY);
+    closeAboveStandard(child.limit);
+    ::sigprocmask(SIG_SETMASK, &child.none, nullptr);
+    ::execve("/bin/sh", child.argv, child.envp);
+    // The host reads this once the child is gone, and reaps it.
+    child.execError = errno;
+    ::_exit(127);
+}
 
-    // No handler of the host may run in the child before the dispositions
-    // are reset.
+int spawnChild(Child &child, pid_t *pid)
+{
+    // Everything the child needs is prepared here.
+    rlimit files;
+    child.limit = 1 << 20;
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY
+        && files.rlim_cur < rlim_t(child.limit))
+        child.limit = static_cast<int>(files.rlim_cur);
+    std::memset(&child.standard, 0, sizeof(child.standard));
+    child.standard.sa_handler = SIG_DFL;
+    sigemptyset(&child.standard.sa_mask);
+    sigemptyset(&child.none);
+    child.host = ::getpid();
+    child.execError = 0;
+
+    // As posix_spawn does, but with the one step it cannot take, the
+    // parent-death signal: the child shares the host's memory and the host's
+    // thread waits until it has run exec, so nothing of the host is copied,
+    // however large the dock has grown. No handler of the host may run in
+    // the child before the dispositions are reset.
+    sigset_t all;
     sigset_t saved;
+    sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &saved);
-    const pid_t forked = ::fork();
-    if (forked == 0) {
-        for (int signal = 1; signal < NSIG; ++signal)
-            ::sigaction(signal, &standard, nullptr);
-        ::setpgid(0, 0);
-        ::dup2(child.output, STDOUT_FILENO);
-        if (child.nullInput)
-            openNullOn(STDIN_FILENO, O_RDONLY);
-        if (child.nullError)
-            openNullOn(STDERR_FILENO, O_WRONLY);
-        closeAboveStandard(limit);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::execve("/bin/sh", child.argv, child.envp);
-        ::_exit(127);
-    }
-    const int error = forked < 0 ? errno : 0;
+    alignas(16) char stack[64 * 1024];
+    const int made
+        = ::clone(childMain, stack + sizeof(stack), CLONE_VM | CLONE_VFORK | SIGCHLD, &child);
+    const int error = made < 0 ? errno : 0;
     pthread_sigmask(SIG_SETMASK, &saved, nullptr);
-    if (forked < 0)
+    if (made < 0)
         return error;
-    // The group has to exist before anyone signals it, and the child may not
-    // have got to its own setpgid yet. Once it has run exec this call fails,
-    // but then the child had set its group before.
-    ::setpgid(forked, forked);
-    *pid = forked;
+    if (child.execError != 0) {
+        // The child has exited already: the shell could not be run.
+        reapKilled(made);
+        return child.execError;
+    }
+    *pid = made;
     return 0;
 }
 
-#endif
-
 } // namespace
+
+// The shell the host's death reaches (SIGHUP, see childMain) kills its whole
+// group, tools and all. It runs the command line in a subshell of its own,
+// as sh -c would run it, and waits for it with the wait builtin, the one wait
+// a trapped signal ends at once; a shell waiting for a command in the
+// foreground would take the trap only once the command ended. The group is
+// named by the shell's own id, which is that of its group: should the shell
+// not lead one, the kill finds nothing rather than the host's group.
+const char groupGuard[] = "trap 'kill -KILL -$$' HUP; eval \"$1\" & wait";
 
 int start(const char *commandLine, int *output, pid_t *pid)
 {
@@ -269,10 +254,12 @@ int start(const char *commandLine, int *output, pid_t *pid)
         return errno;
     char shell[] = "sh";
     char option[] = "-c";
-    char *const argv[] = { shell, option, const_cast<char *>(commandLine), nullptr };
+    char guard[sizeof(groupGuard)];
+    std::memcpy(guard, groupGuard, sizeof(groupGuard));
+    char *const argv[] = { shell, option, guard, shell, const_cast<char *>(commandLine), nullptr };
     const std::vector<char *> environment = childEnvironment();
-    const Child child { argv, environment.data(), ends[1], isClosed(STDIN_FILENO),
-                        isClosed(STDERR_FILENO) };
+    Child child { argv, environment.data(), ends[1], isClosed(STDIN_FILENO),
+                  isClosed(STDERR_FILENO) };
     const int error = spawnChild(child, pid);
     ::close(ends[1]);
     if (error != 0) {
@@ -299,15 +286,6 @@ bool reapIfExited(pid_t shell)
 void reapKilled(pid_t shell)
 {
     while (::waitpid(shell, nullptr, 0) < 0 && errno == EINTR) { }
-}
-
-const char *method()
-{
-#ifdef NIMBET_SPAWN_WITH_POSIX_SPAWN
-    return "posix_spawn";
-#else
-    return "fork";
-#endif
 }
 
 } // namespace ShellChild

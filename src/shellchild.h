@@ -13,13 +13,16 @@
 namespace ShellChild {
 
 // Starts /bin/sh -c commandLine in a process group of its own, its standard
-// output the write end of a new pipe. The read end, close-on-exec,
+// output the write end of a new pipe. The whole group is killed when the
+// host's thread that started it ends (the GUI thread: with the process), also
+// when the host is killed outright. The read end, close-on-exec,
 // non-blocking and above the standard descriptors, goes to *output, the
 // shell's process id to *pid. The shell gets the host's standard input and
 // error (/dev/null for one the host has closed), none of the host's other
 // descriptors, the signal dispositions and mask a new process has, and the
 // host's environment with a PATH that holds absolute folders only.
-// Returns 0, or the error number when nothing was started.
+// Returns 0, or the error number when nothing was started (the shell that
+// could not be run included).
 int start(const char *commandLine, int *output, pid_t *pid);
 
 // Kills everything in the shell's process group. Only valid while the shell
@@ -34,9 +37,6 @@ bool reapIfExited(pid_t shell);
 // Waits for the killed shell's exit. The wait is short: the shell is our own
 // child, and after SIGKILL it only has to die.
 void reapKilled(pid_t shell);
-
-// "posix_spawn" or "fork": how start() makes the process in this build.
-const char *method();
 
 } // namespace ShellChild
 

@@ -10,6 +10,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -38,6 +39,14 @@ int boundedSize(int size)
     return std::clamp(size, 0, QWIDGETSIZE_MAX);
 }
 
+// A value as a percentage of a positive ceiling, in 64 bits: a rate of any
+// 32-bit size times 100 fits, and the result, at most 100 for a value within
+// the ceiling, fits an int again.
+qint32 scaledPercent(qint32 value, qint64 ceiling)
+{
+    return qint32(std::clamp<qint64>(qint64(value) * 100 / ceiling, INT32_MIN, INT32_MAX));
+}
+
 } // namespace
 
 StreamChart::StreamChart(QWidget *parent)
@@ -54,11 +63,42 @@ StreamChart::~StreamChart()
     delete history;
 }
 
+int StreamChart::shownColumns() const
+{
+    return narrowable ? std::min(chartWidth, width()) : chartWidth;
+}
+
+qint64 StreamChart::ceiling() const
+{
+    if (!autoScale || history->isEmpty())
+        return 0;
+    const bool secondaryShown = secondaryColor.alpha() != 0;
+    qint64 top = std::max<qint64>(scaleFloor, 1);
+    const int count = history->size();
+    for (int i = std::max(0, count - shownColumns()); i < count; ++i) {
+        const Data &sample = history->at(i);
+        top = std::max<qint64>(top, sample.primary);
+        if (secondaryShown)
+            top = std::max<qint64>(top, sample.secondary);
+    }
+    return top;
+}
+
+QSize StreamChart::sizeHint() const
+{
+    // The size the chart asks for, also where it accepts less. Until the
+    // first sample it has no size of its own.
+    if (history->isEmpty())
+        return QWidget::sizeHint();
+    return QSize(boundedSize(chartWidth), boundedSize(chartHeight));
+}
+
 void StreamChart::updateChart(Data &data)
 {
     history->append(data);
     const QSize size(boundedSize(chartWidth), boundedSize(chartHeight));
-    setMinimumSize(size);
+    // A narrowable chart gives up columns, never its height.
+    setMinimumSize(narrowable ? QSize(std::min(size.width(), 1), size.height()) : size);
     setMaximumSize(size);
     // One sample out at most, so that a lowered width keeps the longer history
     // until it is replaced sample by sample.
@@ -75,11 +115,12 @@ void StreamChart::paintEvent(QPaintEvent *event)
         return;
     // An empty area shows nothing, and the column arithmetic below needs a
     // positive width.
-    if (chartWidth <= 0 || chartHeight <= 0)
+    const int columns = shownColumns();
+    if (columns <= 0 || chartHeight <= 0)
         return;
 
     QPainter painter(this);
-    painter.fillRect(QRect(QPoint(0, 0), QPoint(chartWidth - 1, chartHeight - 1)), backgroundColor);
+    painter.fillRect(QRect(QPoint(0, 0), QPoint(columns - 1, chartHeight - 1)), backgroundColor);
 
     // Each series is one batch of one-column rectangles in one colour: a
     // pen change and a line per column cost a third of a chart tick. Unlike
@@ -89,15 +130,20 @@ void StreamChart::paintEvent(QPaintEvent *event)
     const bool secondaryShown = secondaryColor.alpha() != 0;
     const int count = history->size();
     // Samples left of the first column are kept but not seen.
-    const int first = std::max(0, count - chartWidth);
+    const int first = std::max(0, count - columns);
+    const qint64 top = ceiling();
     QVarLengthArray<QRect, 128> primaryColumns;
     QVarLengthArray<QRect, 128> secondaryColumns;
     for (int i = first; i < count; ++i) {
         const Data &sample = history->at(i);
-        const int x = chartWidth - count + i;
-        primaryColumns.append(columnRect(x, chartHeight, sample.primary, true));
-        if (secondaryShown)
-            secondaryColumns.append(columnRect(x, chartHeight, sample.secondary, false));
+        const int x = columns - count + i;
+        const qint32 primary = top > 0 ? scaledPercent(sample.primary, top) : sample.primary;
+        primaryColumns.append(columnRect(x, chartHeight, primary, true));
+        if (secondaryShown) {
+            const qint32 secondary
+                = top > 0 ? scaledPercent(sample.secondary, top) : sample.secondary;
+            secondaryColumns.append(columnRect(x, chartHeight, secondary, false));
+        }
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(primaryColor);
@@ -115,7 +161,7 @@ void StreamChart::paintEvent(QPaintEvent *event)
     // The device transform holds the ratio of the device painted on, also
     // when the widget is rendered into an image or a pixmap of its own ratio.
     if (painter.deviceTransform().type() <= QTransform::TxTranslate) {
-        drawBorder(painter);
+        drawBorder(painter, columns);
         return;
     }
     // Rasterised at another ratio, a rounded corner's curve lands on other
@@ -124,15 +170,15 @@ void StreamChart::paintEvent(QPaintEvent *event)
     QImage outline(size(), QImage::Format_ARGB32_Premultiplied);
     outline.fill(Qt::transparent);
     QPainter outlinePainter(&outline);
-    drawBorder(outlinePainter);
+    drawBorder(outlinePainter, columns);
     outlinePainter.end();
     painter.drawImage(QRect(QPoint(0, 0), size()), outline);
 }
 
-void StreamChart::drawBorder(QPainter &painter) const
+void StreamChart::drawBorder(QPainter &painter, int width) const
 {
     painter.setPen(*borderPen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(0, 0, chartWidth, chartHeight), borderRound, borderRound,
+    painter.drawRoundedRect(QRectF(0, 0, width, chartHeight), borderRound, borderRound,
                             Qt::AbsoluteSize);
 }

@@ -39,8 +39,27 @@ public:
     QColor secondaryColor;
     int borderRound = 0;
 
+    // With autoScale on, the samples hold plain values (a rate, say) rather
+    // than percentages, and the full height stands for the largest value in
+    // the columns shown, or for scaleFloor where that is larger, so that the
+    // chart always uses its height and an idle link is not drawn as full.
+    bool autoScale = false;
+    qint32 scaleFloor = 1;
+    // With narrowable on, a layout may give the chart less width than
+    // chartWidth (a vertical dock narrower than the chart): it then shows the
+    // newest samples in the columns it has, and keeps the others.
+    bool narrowable = false;
+
     // The kept samples, oldest first.
     const QList<Data> &samples() const { return *history; }
+    // The columns drawn: chartWidth, or the width the chart was given where
+    // that is less and the chart is narrowable.
+    int shownColumns() const;
+    // What the full height stands for with autoScale on, from the samples
+    // shown; 0 with autoScale off or no sample.
+    qint64 ceiling() const;
+
+    QSize sizeHint() const override;
 
 public slots:
     void updateChart(Data &data);
@@ -49,7 +68,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void drawBorder(QPainter &painter) const;
+    void drawBorder(QPainter &painter, int width) const;
 
     QPen *borderPen;
     QList<Data> *history;

@@ -57,6 +57,26 @@ bool selectsByState(const QString &sheet)
     return false;
 }
 
+// Lines start on whole pixels, one leading apart, and are never wrapped.
+// Returns the widest line's width; height gets the lines' height.
+qreal layOutLines(QTextLayout *layout, qreal *height)
+{
+    const qreal leading = QFontMetricsF(layout->font()).leading();
+    qreal bottom = -leading;
+    qreal width = 0;
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLineWidth(0x01000000);
+        bottom = qCeil(bottom + leading);
+        line.setPosition(QPointF(0, bottom));
+        bottom += line.ascent() + line.descent();
+        width = qMax(width, line.naturalTextWidth());
+    }
+    layout->endLayout();
+    *height = bottom;
+    return width;
+}
+
 } // namespace
 
 TextLabel::TextLabel(QWidget *parent)
@@ -164,21 +184,11 @@ const QTextLayout *TextLabel::shaped() const
         layout->setText(laid);
     }
     ++layouts;
+    resetFit();
 
-    // Lines start on whole pixels, one leading apart, and are never wrapped.
-    const qreal leading = QFontMetricsF(shapedFont).leading();
-    qreal height = -leading;
-    qreal width = 0;
-    layout->beginLayout();
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        line.setLineWidth(0x01000000);
-        height = qCeil(height + leading);
-        line.setPosition(QPointF(0, height));
-        height += line.ascent() + line.descent();
-        width = qMax(width, line.naturalTextWidth());
-    }
-    layout->endLayout();
-    layoutLeading = leading;
+    qreal height = 0;
+    const qreal width = layOutLines(layout.get(), &height);
+    layoutLeading = QFontMetricsF(shapedFont).leading();
     layoutWidth = width;
     layoutSize = QSize(qCeil(width), qCeil(height));
     layoutUsable = true;
@@ -206,7 +216,109 @@ QSize TextLabel::minimumSizeHint() const
     ensurePolished();
     if (!measuresOwnText())
         return QLabel::minimumSizeHint();
-    return textSize();
+    QSize size = textSize();
+    const int pixels = font().pixelSize();
+    if (fitMinimum > 0 && fitMinimum < pixels) {
+        // Text widths grow with the pixel size, near enough in proportion.
+        const int narrowest = qCeil(layoutWidth * fitMinimum / pixels);
+        size.setWidth(size.width() - layoutSize.width() + narrowest);
+    }
+    return size;
+}
+
+void TextLabel::setMinimumFitPixelSize(int pixels)
+{
+    pixels = qMax(0, pixels);
+    if (pixels == fitMinimum)
+        return;
+    fitMinimum = pixels;
+    resetFit();
+    updateGeometry();
+    update();
+}
+
+void TextLabel::setFitPartner(TextLabel *label)
+{
+    partner = label;
+    update();
+}
+
+void TextLabel::resetFit() const
+{
+    fittedLayout.reset();
+    fittingFor = -1;
+}
+
+qreal TextLabel::textWidth() const
+{
+    const int m = margin();
+    return contentsRect().adjusted(m, m, -m, -m).width();
+}
+
+QTextLayout *TextLabel::scratchLayout() const
+{
+    if (!fittedLayout) {
+        const QTextLayout *natural = shaped();
+        fittedLayout = std::make_unique<QTextLayout>(natural->text(), natural->font());
+        fittedLayout->setTextOption(natural->textOption());
+        fittedLayout->setCacheEnabled(true);
+    }
+    return fittedLayout.get();
+}
+
+int TextLabel::fittingPixelSize(qreal width) const
+{
+    const int pixels = font().pixelSize();
+    if (!shaped() || fitMinimum <= 0 || fitMinimum >= pixels || layoutWidth <= width
+        || layoutWidth <= 0)
+        return pixels;
+    if (fittingFor == width)
+        return fittingSize;
+
+    // The largest size that fits, looked for from the one the proportion
+    // gives: text widths do not grow quite in proportion. Where even the
+    // minimum does not fit, the text is cut as it would have been.
+    QTextLayout *scratch = scratchLayout();
+    QFont smaller = scratch->font();
+    const auto fitsAt = [&](int size) {
+        smaller.setPixelSize(size);
+        scratch->setFont(smaller);
+        qreal height = 0;
+        return layOutLines(scratch, &height) <= width;
+    };
+    int size = qBound(fitMinimum, int(pixels * width / layoutWidth), pixels - 1);
+    if (fitsAt(size)) {
+        while (size + 1 < pixels && fitsAt(size + 1))
+            ++size;
+    } else {
+        while (size > fitMinimum && !fitsAt(--size)) { }
+    }
+    fittingFor = width;
+    fittingSize = size;
+    return size;
+}
+
+int TextLabel::partnerPixelSize() const
+{
+    if (!partner || partner->isHidden() || !partner->drawsOwnText())
+        return 0;
+    return partner->fittingPixelSize(partner->textWidth());
+}
+
+const QTextLayout *TextLabel::layoutAt(int pixels) const
+{
+    const QTextLayout *natural = shaped();
+    if (!natural || pixels == font().pixelSize())
+        return natural;
+    QTextLayout *scratch = scratchLayout();
+    if (scratch->font().pixelSize() != pixels || scratch->lineCount() == 0) {
+        QFont smaller = scratch->font();
+        smaller.setPixelSize(pixels);
+        scratch->setFont(smaller);
+        qreal height = 0;
+        layOutLines(scratch, &height);
+    }
+    return scratch;
 }
 
 void TextLabel::paintEvent(QPaintEvent *event)
@@ -215,7 +327,6 @@ void TextLabel::paintEvent(QPaintEvent *event)
         QLabel::paintEvent(event);
         return;
     }
-    const QTextLayout *text = shaped();
     ++paints;
 
     QPainter painter(this);
@@ -225,6 +336,21 @@ void TextLabel::paintEvent(QPaintEvent *event)
         drawFrame(&painter);
     const int m = margin();
     const QRectF r(contentsRect().adjusted(m, m, -m, -m));
+    int size = font().pixelSize();
+    if (fitMinimum > 0) {
+        size = fittingPixelSize(r.width());
+        // The partner draws in the size its own text asks for as well, once
+        // it knows this one's has changed.
+        if (size != lastFitting) {
+            lastFitting = size;
+            if (partner)
+                partner->update();
+        }
+        if (const int shared = partnerPixelSize(); shared > 0)
+            size = qMin(size, shared);
+    }
+    const QTextLayout *text = layoutAt(size);
+    drawnPixels = size;
     const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
 
     // QLabel stops laying lines out once they fill its height, and places
@@ -265,12 +391,14 @@ bool TextLabel::event(QEvent *event)
     case QEvent::ParentChange:
         sheetVerdict = -1;
         layout.reset();
+        resetFit();
         break;
     case QEvent::FontChange:
     case QEvent::LayoutDirectionChange:
     case QEvent::ApplicationFontChange:
     case QEvent::ScreenChangeInternal:
         layout.reset();
+        resetFit();
         break;
     default:
         break;

@@ -6,6 +6,7 @@
 #define TEXTLABEL_H
 
 #include <QLabel>
+#include <QPointer>
 
 #include <memory>
 
@@ -30,6 +31,21 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Given less width than its text needs, the label draws the text in the
+    // largest smaller pixel size that fits, down to pixels; 0, the default,
+    // draws it cut as QLabel does. The size hint stays the text's own, so
+    // that a wider place gets the usual size back; the minimum width is what
+    // the text needs at the smallest size. Only text the label lays out
+    // itself (see above) is fitted.
+    void setMinimumFitPixelSize(int pixels);
+    int minimumFitPixelSize() const { return fitMinimum; }
+    // A label whose text is drawn in the same size as this one's while both
+    // are shown: the smaller of the two that fit, so that the item's two
+    // labels do not differ. Each names the other; null for none.
+    void setFitPartner(TextLabel *label);
+    // The pixel size of the last paint that drew the label's own layout.
+    int drawnPixelSize() const { return drawnPixels; }
+
     // Times the text was laid out by this label since it was made; QLabel's
     // own layouts, where it keeps them, are not counted.
     int layoutsMade() const { return layouts; }
@@ -46,6 +62,16 @@ private:
     // The layout of the current text, made if it is missing or stale; null
     // where the text is QLabel's to handle.
     const QTextLayout *shaped() const;
+    // The largest pixel size, up to the font's own, in which the text fits
+    // width; the font's own where it is not fitted.
+    int fittingPixelSize(qreal width) const;
+    // The size the partner asks for, or 0 where it has none to ask.
+    int partnerPixelSize() const;
+    // The text laid out in pixels: shaped() at the font's own size.
+    const QTextLayout *layoutAt(int pixels) const;
+    QTextLayout *scratchLayout() const;
+    void resetFit() const;
+    qreal textWidth() const;
     QSize textSize() const;
     bool sheetIsStateless() const;
 
@@ -59,6 +85,13 @@ private:
     mutable int layouts = 0;
     int paints = 0;
     mutable int sheetVerdict = -1; // -1 unknown, 0 state-dependent, 1 stateless
+    int fitMinimum = 0;
+    QPointer<TextLabel> partner;
+    mutable std::unique_ptr<QTextLayout> fittedLayout;
+    mutable qreal fittingFor = -1; // the width fittingSize was found for
+    mutable int fittingSize = 0;
+    int drawnPixels = 0;
+    int lastFitting = 0; // the size the text itself fitted at the last paint
 };
 
 #endif // TEXTLABEL_H

@@ -5,6 +5,7 @@
 #include "tipswidget.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -16,11 +17,35 @@ namespace Dock {
 namespace {
 // Room around the text, split between both sides.
 const int horizontalMargin = 20;
+
+// Qt asks each factory once for every class of an object's chain, the most
+// derived first: this one answers for that class only, and only for a widget
+// that really is one of ours.
+QAccessibleInterface *tipsAccessible(const QString &className, QObject *object)
+{
+    if (className != QLatin1String(TipsWidget::staticMetaObject.className()))
+        return nullptr;
+    auto *tips = qobject_cast<TipsWidget *>(object);
+    return tips ? new QAccessibleWidget(tips, QAccessible::ToolTip) : nullptr;
+}
 } // namespace
 
 TipsWidget::TipsWidget(QWidget *parent)
     : QFrame(parent)
-{ }
+{
+    claimAccessibility();
+}
+
+void TipsWidget::claimAccessibility()
+{
+    // Never removed: Qt may still ask about a tooltip the host deletes late,
+    // and the module stays loaded once it was (it is linked "nodelete").
+    static const bool claimed = [] {
+        QAccessible::installFactory(tipsAccessible);
+        return true;
+    }();
+    Q_UNUSED(claimed);
+}
 
 TipsWidget::~TipsWidget() = default;
 

@@ -21,6 +21,14 @@ public:
     explicit TipsWidget(QWidget *parent = nullptr);
     ~TipsWidget() override;
 
+    // Makes screen readers read every tooltip of this class through Qt's own
+    // interface for a tooltip: its name, and its lines as the description.
+    // A host's accessibility factory may claim the class by its name without
+    // its namespace (the deepin 20 dock's does, and tells neither the role
+    // nor the lines); a factory installed later is asked first. The
+    // constructor calls it; calling it again does nothing.
+    static void claimAccessibility();
+
     void setText(const QString &text);
     void setTextList(const QStringList &textList);
 

@@ -5,11 +5,13 @@
 #include "ui_pluginsettingdialog.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,10 +83,13 @@ const AccessibleRow accessibleRows[] = {
     { "label_7", "netWidthSpinBox", NAME("显示宽度") },
     { "label_14", "netBackgroundWidget", NAME("背景颜色") },
     { "label_8", "netHeightSpinBox", NAME("显示高度") },
+    { "label_34", "netScaleComboBox", NAME("刻度方式") },
     // Both modes.
     { nullptr, "chartModeCheckBox", NAME("使用图表模式 ") },
     { "label_4", "batInfoComboBox", NAME("气泡电池信息：") },
     { "label_15", "updateIntervalSpinBox", NAME("更新间隔：") },
+    { "label_35", "netInterfaceComboBox", NAME("网络接口：") },
+    { "label_36", "netInterfaceLineEdit", NAME("接口名称：") },
 };
 #undef NAME
 
@@ -193,10 +198,53 @@ QWidget *preview(QWidget *parent, const char *name, int x, int y, int width, int
     return widget;
 }
 
+// A combo box's popup is a window of its own: a frame holding the list, its
+// viewport and the arrows that scroll a long list, each a widget Qt asks
+// about when the popup first opens and on each walk of a screen reader. They
+// are the box's choices, so they carry the box's name. Qt asks about the list
+// as soon as it has its model, inside the call that makes it: it is named
+// when it joins the frame, before it gets the model.
+class PopupListNamer : public QObject
+{
+public:
+    explicit PopupListNamer(QComboBox *box)
+        : box(box)
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ParentChange && watched->parent()
+            && watched->parent()->parent() == box) {
+            if (auto *list = qobject_cast<QAbstractItemView *>(watched))
+                list->setAccessibleName(box->accessibleName());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox *const box;
+};
+
+void namePopup(QComboBox *box)
+{
+    // The list has no parent before it joins the frame, so only the
+    // application sees its events; for this one call only.
+    PopupListNamer namer(box);
+    QCoreApplication::instance()->installEventFilter(&namer);
+    QAbstractItemView *list = box->view();
+    QCoreApplication::instance()->removeEventFilter(&namer);
+    QWidget *frame = list->parentWidget();
+    QList<QWidget *> parts = frame->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *part : parts << frame << list->viewport())
+        part->setAccessibleName(box->accessibleName());
+}
+
 QComboBox *comboBox(QWidget *parent, const char *name, const QRect &geometry, int items)
 {
     QComboBox *box = place<QComboBox>(parent, name, geometry.x(), geometry.y(), geometry.width(),
                                       geometry.height());
+    namePopup(box);
     for (int i = 0; i < items; ++i)
         box->addItem(QString());
     return box;
@@ -342,6 +390,9 @@ void Ui_pluginSettingDialog::setupUi(QDialog *pluginSettingDialog)
     label_8 = place<QLabel>(groupBox, "label_8", 20, 190, 61, 22);
     netHeightSpinBox
         = spinBox(groupBox, "netHeightSpinBox", QRect(130, 180, 161, 38), 5, 100, 1, 28);
+    // Beside the height, the one free row of the group.
+    label_34 = place<QLabel>(groupBox, "label_34", 320, 190, 71, 22);
+    netScaleComboBox = comboBox(groupBox, "netScaleComboBox", QRect(400, 180, 151, 36), 2);
     addPage(tabWidget_2, tab);
 
     groupBox_4 = place<QGroupBox>(tab_chartModeSettings, "groupBox_4", 20, 0, 301, 71);
@@ -362,6 +413,21 @@ void Ui_pluginSettingDialog::setupUi(QDialog *pluginSettingDialog)
     label_4 = place<QLabel>(pluginSettingDialog, "label_4", 190, 40, 91, 22);
     batInfoComboBox = comboBox(pluginSettingDialog, "batInfoComboBox", QRect(290, 30, 80, 36), 2);
     batInfoComboBox->setMinimumSize(QSize(80, 0));
+    // Which interfaces count holds in both modes too; the row left of the
+    // buttons was free.
+    label_35 = place<QLabel>(pluginSettingDialog, "label_35", 20, 517, 81, 22);
+    netInterfaceComboBox
+        = comboBox(pluginSettingDialog, "netInterfaceComboBox", QRect(105, 510, 141, 36), 3);
+    label_36 = place<QLabel>(pluginSettingDialog, "label_36", 256, 517, 71, 22);
+    netInterfaceLineEdit
+        = place<QLineEdit>(pluginSettingDialog, "netInterfaceLineEdit", 330, 510, 121, 36);
+    netInterfaceLineEdit->setMaxLength(15);
+    // The name counts only when one interface is chosen.
+    netInterfaceLineEdit->setEnabled(false);
+    QLineEdit *interfaceName = netInterfaceLineEdit;
+    QObject::connect(netInterfaceComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged),
+                     interfaceName,
+                     [interfaceName](int index) { interfaceName->setEnabled(index == 2); });
 
     retranslateUi(pluginSettingDialog);
     QObject::connect(buttonBox, &QDialogButtonBox::accepted, pluginSettingDialog, &QDialog::accept);
@@ -460,6 +526,9 @@ void Ui_pluginSettingDialog::retranslateUi(QDialog *pluginSettingDialog)
     label_7->setText(tr("显示宽度"));
     label_8->setText(tr("显示高度"));
     netHeightSpinBox->setSuffix(tr("px"));
+    label_34->setText(tr("刻度方式"));
+    netScaleComboBox->setItemText(0, tr("固定封顶值"));
+    netScaleComboBox->setItemText(1, tr("自动"));
     tabWidget_2->setTabText(tabWidget_2->indexOf(tab), tr("网络图表"));
 
     groupBox_4->setTitle(tr("显示图表"));
@@ -477,6 +546,11 @@ void Ui_pluginSettingDialog::retranslateUi(QDialog *pluginSettingDialog)
     batInfoComboBox->setItemText(0, tr("关闭"));
     batInfoComboBox->setItemText(1, tr("打开"));
     batInfoComboBox->setCurrentText(tr("关闭"));
+    label_35->setText(tr("网络接口："));
+    netInterfaceComboBox->setItemText(0, tr("全部（除lo）"));
+    netInterfaceComboBox->setItemText(1, tr("仅物理接口"));
+    netInterfaceComboBox->setItemText(2, tr("指定接口"));
+    label_36->setText(tr("接口名称："));
 
     // Named again from the texts above, which a translation may have changed.
     announceTabs(tabWidget);

@@ -113,6 +113,8 @@ public:
     QLabel *label_7;
     QLabel *label_8;
     QSpinBox *netHeightSpinBox;
+    QLabel *label_34;
+    QComboBox *netScaleComboBox;
 
     QGroupBox *groupBox_4;
     QCheckBox *netChartCheckBox;
@@ -126,6 +128,10 @@ public:
     QSpinBox *updateIntervalSpinBox;
     QLabel *label_4;
     QComboBox *batInfoComboBox;
+    QLabel *label_35;
+    QComboBox *netInterfaceComboBox;
+    QLabel *label_36;
+    QLineEdit *netInterfaceLineEdit;
 
     void setupUi(QDialog *pluginSettingDialog);
     void retranslateUi(QDialog *pluginSettingDialog);

@@ -82,8 +82,8 @@ bool WidgetPlugin::loadDocument(const QString &name, Document *document) const
     const QByteArray text = QByteArray::fromRawData(bytes, int(qMin<gsize>(length, INT_MAX)));
     // The scanner takes what Qt's parser takes, as the dock and the other
     // plug-ins read the document with it, but Qt itself sees only the
-    // plug-in's own member: it would leak on another program's repeated names
-    // holding objects, and its view of the rest is never written back.
+    // plug-in's own member: Qt 5 would leak on another program's repeated
+    // names holding objects, and Qt's view of the rest is never written back.
     if (!JsonText::scanObject(text, &document->layout))
         return false;
     document->text = text;
@@ -99,7 +99,7 @@ bool WidgetPlugin::loadDocument(const QString &name, Document *document) const
     if (!value.startsWith('{'))
         return true;
     // Repeated names inside are read as Qt reads them, through a copy that
-    // holds nothing where Qt drops a value, so nothing it drops can leak.
+    // holds nothing where Qt drops a value, so nothing Qt 5 drops can leak.
     QJsonParseError error;
     const QJsonDocument parsed
         = QJsonDocument::fromJson(JsonText::withoutDroppedValues(value), &error);

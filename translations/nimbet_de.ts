@@ -274,5 +274,37 @@
         <comment>font size in points</comment>
         <translation> pt</translation>
     </message>
+    <message>
+        <source>刻度方式</source>
+        <translation>Skala</translation>
+    </message>
+    <message>
+        <source>固定封顶值</source>
+        <translation>Fest (max.)</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>网络接口：</source>
+        <translation>Interfaces:</translation>
+    </message>
+    <message>
+        <source>全部（除lo）</source>
+        <translation>Alle außer lo</translation>
+    </message>
+    <message>
+        <source>仅物理接口</source>
+        <translation>Nur physische</translation>
+    </message>
+    <message>
+        <source>指定接口</source>
+        <translation>Eine benannte</translation>
+    </message>
+    <message>
+        <source>接口名称：</source>
+        <translation>Name:</translation>
+    </message>
 </context>
 </TS>

@@ -274,5 +274,37 @@
         <comment>font size in points</comment>
         <translation> pt</translation>
     </message>
+    <message>
+        <source>刻度方式</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>固定封顶值</source>
+        <translation>Fixed max.</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>网络接口：</source>
+        <translation>Interfaces:</translation>
+    </message>
+    <message>
+        <source>全部（除lo）</source>
+        <translation>All but lo</translation>
+    </message>
+    <message>
+        <source>仅物理接口</source>
+        <translation>Physical only</translation>
+    </message>
+    <message>
+        <source>指定接口</source>
+        <translation>One named</translation>
+    </message>
+    <message>
+        <source>接口名称：</source>
+        <translation>Name:</translation>
+    </message>
 </context>
 </TS>

@@ -274,5 +274,37 @@
         <comment>font size in points</comment>
         <translation> pt</translation>
     </message>
+    <message>
+        <source>刻度方式</source>
+        <translation>Escala</translation>
+    </message>
+    <message>
+        <source>固定封顶值</source>
+        <translation>Máx. fijo</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Automática</translation>
+    </message>
+    <message>
+        <source>网络接口：</source>
+        <translation>Interfaces:</translation>
+    </message>
+    <message>
+        <source>全部（除lo）</source>
+        <translation>Todas salvo lo</translation>
+    </message>
+    <message>
+        <source>仅物理接口</source>
+        <translation>Solo físicas</translation>
+    </message>
+    <message>
+        <source>指定接口</source>
+        <translation>Una por nombre</translation>
+    </message>
+    <message>
+        <source>接口名称：</source>
+        <translation>Nombre:</translation>
+    </message>
 </context>
 </TS>

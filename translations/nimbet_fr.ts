@@ -274,5 +274,37 @@
         <comment>font size in points</comment>
         <translation> pt</translation>
     </message>
+    <message>
+        <source>刻度方式</source>
+        <translation>Échelle</translation>
+    </message>
+    <message>
+        <source>固定封顶值</source>
+        <translation>Max fixe</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Automatique</translation>
+    </message>
+    <message>
+        <source>网络接口：</source>
+        <translation>Interfaces :</translation>
+    </message>
+    <message>
+        <source>全部（除lo）</source>
+        <translation>Toutes sauf lo</translation>
+    </message>
+    <message>
+        <source>仅物理接口</source>
+        <translation>Physiques</translation>
+    </message>
+    <message>
+        <source>指定接口</source>
+        <translation>Une nommée</translation>
+    </message>
+    <message>
+        <source>接口名称：</source>
+        <translation>Nom :</translation>
+    </message>
 </context>
 </TS>

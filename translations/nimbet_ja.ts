@@ -274,5 +274,37 @@
         <comment>font size in points</comment>
         <translation> pt</translation>
     </message>
+    <message>
+        <source>刻度方式</source>
+        <translation>目盛り</translation>
+    </message>
+    <message>
+        <source>固定封顶值</source>
+        <translation>固定上限</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>网络接口：</source>
+        <translation>接続：</translation>
+    </message>
+    <message>
+        <source>全部（除lo）</source>
+        <translation>lo以外すべて</translation>
+    </message>
+    <message>
+        <source>仅物理接口</source>
+        <translation>物理のみ</translation>
+    </message>
+    <message>
+        <source>指定接口</source>
+        <translation>名前で指定</translation>
+    </message>
+    <message>
+        <source>接口名称：</source>
+        <translation>名前：</translation>
+    </message>
 </context>
 </TS>

@@ -274,5 +274,37 @@
         <comment>font size in points</comment>
         <translation> pt</translation>
     </message>
+    <message>
+        <source>刻度方式</source>
+        <translation>눈금</translation>
+    </message>
+    <message>
+        <source>固定封顶值</source>
+        <translation>고정 상한</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>자동</translation>
+    </message>
+    <message>
+        <source>网络接口：</source>
+        <translation>인터페이스:</translation>
+    </message>
+    <message>
+        <source>全部（除lo）</source>
+        <translation>lo 외 전부</translation>
+    </message>
+    <message>
+        <source>仅物理接口</source>
+        <translation>물리만</translation>
+    </message>
+    <message>
+        <source>指定接口</source>
+        <translation>이름으로 지정</translation>
+    </message>
+    <message>
+        <source>接口名称：</source>
+        <translation>이름:</translation>
+    </message>
 </context>
 </TS>

@@ -274,5 +274,37 @@
         <comment>font size in points</comment>
         <translation> pt</translation>
     </message>
+    <message>
+        <source>刻度方式</source>
+        <translation>Escala</translation>
+    </message>
+    <message>
+        <source>固定封顶值</source>
+        <translation>Máx. fixo</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Automática</translation>
+    </message>
+    <message>
+        <source>网络接口：</source>
+        <translation>Interfaces:</translation>
+    </message>
+    <message>
+        <source>全部（除lo）</source>
+        <translation>Todas menos lo</translation>
+    </message>
+    <message>
+        <source>仅物理接口</source>
+        <translation>Só físicas</translation>
+    </message>
+    <message>
+        <source>指定接口</source>
+        <translation>Uma por nome</translation>
+    </message>
+    <message>
+        <source>接口名称：</source>
+        <translation>Nome:</translation>
+    </message>
 </context>
 </TS>

@@ -274,5 +274,37 @@
         <comment>font size in points</comment>
         <translation> пт</translation>
     </message>
+    <message>
+        <source>刻度方式</source>
+        <translation>Шкала</translation>
+    </message>
+    <message>
+        <source>固定封顶值</source>
+        <translation>Фикс. макс.</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Авто</translation>
+    </message>
+    <message>
+        <source>网络接口：</source>
+        <translation>Сеть:</translation>
+    </message>
+    <message>
+        <source>全部（除lo）</source>
+        <translation>Все, кроме lo</translation>
+    </message>
+    <message>
+        <source>仅物理接口</source>
+        <translation>Физические</translation>
+    </message>
+    <message>
+        <source>指定接口</source>
+        <translation>Один по имени</translation>
+    </message>
+    <message>
+        <source>接口名称：</source>
+        <translation>Имя:</translation>
+    </message>
 </context>
 </TS>

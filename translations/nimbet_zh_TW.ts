@@ -274,5 +274,37 @@
         <comment>font size in points</comment>
         <translation>pt</translation>
     </message>
+    <message>
+        <source>刻度方式</source>
+        <translation>刻度方式</translation>
+    </message>
+    <message>
+        <source>固定封顶值</source>
+        <translation>固定封頂值</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>网络接口：</source>
+        <translation>網路介面：</translation>
+    </message>
+    <message>
+        <source>全部（除lo）</source>
+        <translation>全部（除lo）</translation>
+    </message>
+    <message>
+        <source>仅物理接口</source>
+        <translation>僅實體介面</translation>
+    </message>
+    <message>
+        <source>指定接口</source>
+        <translation>指定介面</translation>
+    </message>
+    <message>
+        <source>接口名称：</source>
+        <translation>介面名稱：</translation>
+    </message>
 </context>
 </TS>

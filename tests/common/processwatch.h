@@ -16,6 +16,9 @@
 #include <QList>
 #include <QTest>
 
+#include <cstdlib>
+#include <cstring>
+
 #include <dirent.h>
 #include <unistd.h>
 
@@ -31,6 +34,30 @@ inline int openDescriptors()
         count += entry->d_name[0] != '.';
     ::closedir(dir);
     return count - 1; // the listing's own
+}
+
+// Descriptors of the kinds a probe opens (pipes, files, sockets), leaving
+// out the anonymous inodes of event loops: a library may start a thread of
+// its own the first time it is used, whose loop opens an eventfd that lives
+// as long as the process (DTK 6 does, for its settings), and no leak of ours
+// is of that kind.
+inline int ownDescriptors()
+{
+    DIR *dir = ::opendir("/proc/self/fd");
+    if (!dir)
+        return -1;
+    int count = 0;
+    const int listing = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.' || std::atoi(entry->d_name) == listing)
+            continue;
+        char target[64] = {};
+        const QByteArray link = QByteArray("/proc/self/fd/") + entry->d_name;
+        const ssize_t length = ::readlink(link.constData(), target, sizeof(target) - 1);
+        count += length < 0 || std::strncmp(target, "anon_inode:", 11) != 0;
+    }
+    ::closedir(dir);
+    return count;
 }
 
 // State letter and parent of a process, from /proc/<pid>/stat.

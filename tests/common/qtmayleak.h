@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Qt's JSON parser never frees the objects and arrays it drops for repeated
+// Qt 5's JSON parser never frees the objects and arrays it drops for repeated
 // member names. A test or fuzz target that compares the store with Qt's own
 // reading of such a text holds a QtMayLeak while Qt reads it: in a build with
 // LeakSanitizer, nothing allocated meanwhile counts as a leak, while whatever

@@ -74,4 +74,48 @@ private:
     qint64 longest = 0;
 };
 
+// What the machine costs the event loop right now, with nothing of the
+// plug-in running: the longest stall of a calm stretch, and how late a timer
+// of that length fires in it. A loaded machine delays every timer and
+// preempts every thread, so limits on what a probe costs the GUI thread are
+// margins over this reference, taken in the same run just before; a probe
+// that waited for its tool would still go far past them, as a tool's wait
+// lasts its whole deadline.
+struct CalmReference
+{
+    qint64 stallMs = 0;
+    qint64 latenessMs = 0;
+
+    // A limit of baseMs on a calm machine, widened by what the machine adds,
+    // but never to half of ceilingMs, the wait it is there to catch.
+    qint64 stallLimit(qint64 baseMs, qint64 ceilingMs) const
+    {
+        return qMin(baseMs + 2 * stallMs, ceilingMs / 2);
+    }
+    qint64 lateLimit(qint64 baseMs, qint64 ceilingMs) const
+    {
+        return qMin(baseMs + 2 * (latenessMs + stallMs), ceilingMs / 2);
+    }
+    QByteArray describe() const
+    {
+        return "calm stretch: longest stall " + QByteArray::number(stallMs) + " ms, timer "
+            + QByteArray::number(latenessMs) + " ms late";
+    }
+
+    static CalmReference measure(int durationMs = 250)
+    {
+        CalmReference reference;
+        StallWatch watch;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 firedAt = -1;
+        QTimer::singleShot(durationMs, Qt::PreciseTimer, &watch,
+                           [&firedAt, &clock] { firedAt = clock.elapsed(); });
+        watch.spinUntil([&firedAt] { return firedAt >= 0; }, 60000);
+        reference.stallMs = qMax<qint64>(0, watch.longestStallMs());
+        reference.latenessMs = qMax<qint64>(0, firedAt - durationMs);
+        return reference;
+    }
+};
+
 #endif // STALLWATCH_H

@@ -119,6 +119,8 @@ const Widget widgets[] = {
     { "label_7", "QLabel", "groupBox", QRect(20, 150, 61, 22), "显示宽度" },
     { "label_8", "QLabel", "groupBox", QRect(20, 190, 61, 22), "显示高度" },
     { "netHeightSpinBox", "QSpinBox", "groupBox", QRect(130, 180, 161, 38), "px" },
+    { "label_34", "QLabel", "groupBox", QRect(320, 190, 71, 22), "刻度方式" },
+    { "netScaleComboBox", "QComboBox", "groupBox", QRect(400, 180, 151, 36), "固定封顶值|自动" },
     { "groupBox_4", "QGroupBox", "tab_chartModeSettings", QRect(20, 0, 301, 71), "显示图表" },
     { "netChartCheckBox", "QCheckBox", "groupBox_4", QRect(230, 30, 97, 26), "网络" },
     { "cpuChartCheckBox", "QCheckBox", "groupBox_4", QRect(10, 30, 97, 26), "CPU" },
@@ -131,6 +133,11 @@ const Widget widgets[] = {
     { "updateIntervalSpinBox", "QSpinBox", "pluginSettingDialog", QRect(490, 30, 191, 38), "ms" },
     { "label_4", "QLabel", "pluginSettingDialog", QRect(190, 40, 91, 22), "气泡电池信息：" },
     { "batInfoComboBox", "QComboBox", "pluginSettingDialog", QRect(290, 30, 80, 36), "关闭|打开" },
+    { "label_35", "QLabel", "pluginSettingDialog", QRect(20, 517, 81, 22), "网络接口：" },
+    { "netInterfaceComboBox", "QComboBox", "pluginSettingDialog", QRect(105, 510, 141, 36),
+      "全部（除lo）|仅物理接口|指定接口" },
+    { "label_36", "QLabel", "pluginSettingDialog", QRect(256, 517, 71, 22), "接口名称：" },
+    { "netInterfaceLineEdit", "QLineEdit", "pluginSettingDialog", QRect(330, 510, 121, 36), "" },
 };
 
 struct Spin
@@ -244,6 +251,8 @@ const Spin spinBoxes[] = {
     X(label_7) \
     X(label_8) \
     X(netHeightSpinBox) \
+    X(label_34) \
+    X(netScaleComboBox) \
     X(groupBox_4) \
     X(netChartCheckBox) \
     X(cpuChartCheckBox) \
@@ -254,6 +263,10 @@ const Spin spinBoxes[] = {
     X(label_15) \
     X(updateIntervalSpinBox) \
     X(label_4) \
-    X(batInfoComboBox)
+    X(batInfoComboBox) \
+    X(label_35) \
+    X(netInterfaceComboBox) \
+    X(label_36) \
+    X(netInterfaceLineEdit)
 
 #endif // FORMTABLE_H

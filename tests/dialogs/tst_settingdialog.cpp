@@ -123,6 +123,8 @@ private slots:
     void keyWithoutWidget();
     void onlyTheMapsKeysAreRead();
     void editsStayInTheWidgets();
+    void interfaceNameEditableWhereItCounts_data();
+    void interfaceNameEditableWhereItCounts();
     void colourDialog_data();
     void colourDialog();
 };
@@ -218,6 +220,15 @@ void TestSettingDialog::showAndReadBack_data()
         QString(50, QLatin1Char('m')), QString(50, QLatin1Char('m')));
     row("number", "upNetspeedDiyWordLineEdit", 42, QStringLiteral("42"), QStringLiteral("42"));
     row("empty", "downNetspeedDiyWordLineEdit", QString(), QString(), QString());
+    // The settings added after the first 36, the same way: an interface's
+    // name is cut to what the kernel allows.
+    row("interfaces, one named", "netInterfaceComboBox", 2, 2, 2);
+    row("scale, automatic", "netScaleComboBox", 1.0, 1, 1);
+    row("scale out of range", "netScaleComboBox", 2, -1, -1);
+    row("interface name", "netInterfaceLineEdit", QStringLiteral("wg0"), QStringLiteral("wg0"),
+        QStringLiteral("wg0"));
+    row("interface name of 20", "netInterfaceLineEdit", QStringLiteral("enp0s20f0u1u2c2i3x4y"),
+        QStringLiteral("enp0s20f0u1u2c2"), QStringLiteral("enp0s20f0u1u2c2"));
     // Colour previews: a colour, or anything that converts to one.
     row("colour", "netUpWidget", QColor(1, 2, 3, 4), QColor(1, 2, 3, 4), QColor(1, 2, 3, 4));
     row("colour name", "memUsedWidget", QStringLiteral("red"), QColor(Qt::red), QColor(Qt::red));
@@ -301,7 +312,7 @@ void TestSettingDialog::defaultsComeBackInTheDialogsKinds()
     Settings map = defaults();
     pluginSettingDialog dialog(&map, nullptr);
     dialog.getDisplayContentSetting(&map);
-    QCOMPARE(map.size(), 36);
+    QCOMPARE(map.size(), 39);
     for (const NimbetPlugin::SettingItem &item : NimbetPlugin::settingItems) {
         const QVariant value = map.value(item.key);
         QVariant expected = item.defaultValue;
@@ -369,6 +380,38 @@ void TestSettingDialog::editsStayInTheWidgets()
     QCOMPARE(map.value(QStringLiteral("fontSizeSpinBox")), QVariant(15));
     QCOMPARE(map.value(QStringLiteral("chartModeCheckBox")), QVariant(true));
     QCOMPARE(map.value(QStringLiteral("cpuDiyWordLineEdit")), QVariant(QStringLiteral("c")));
+}
+
+void TestSettingDialog::interfaceNameEditableWhereItCounts_data()
+{
+    QTest::addColumn<QVariant>("choice");
+    QTest::addColumn<bool>("editable");
+    QTest::newRow("nothing stored") << QVariant() << false;
+    QTest::newRow("all but lo") << QVariant(0) << false;
+    QTest::newRow("physical only") << QVariant(1.0) << false;
+    QTest::newRow("one named") << QVariant(2) << true;
+    QTest::newRow("one named, from the store") << QVariant(2.0) << true;
+}
+
+void TestSettingDialog::interfaceNameEditableWhereItCounts()
+{
+    QFETCH(QVariant, choice);
+    QFETCH(bool, editable);
+    // A stored name shows whatever the choice; it is editable only where it
+    // is what counts, and comes back as it was.
+    Settings map { { QStringLiteral("netInterfaceLineEdit"), QStringLiteral("tun0") } };
+    if (choice.isValid())
+        map.insert(QStringLiteral("netInterfaceComboBox"), choice);
+    pluginSettingDialog dialog(&map, nullptr);
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("netInterfaceLineEdit"));
+    auto *box = dialog.findChild<QComboBox *>(QStringLiteral("netInterfaceComboBox"));
+    QVERIFY(name && box);
+    QCOMPARE(name->text(), QStringLiteral("tun0"));
+    QCOMPARE(name->isEnabled(), editable);
+    box->setCurrentIndex(editable ? 0 : 2);
+    QCOMPARE(name->isEnabled(), !editable);
+    dialog.getDisplayContentSetting(&map);
+    QCOMPARE(map.value(QStringLiteral("netInterfaceLineEdit")), QVariant(QStringLiteral("tun0")));
 }
 
 void TestSettingDialog::colourDialog_data()

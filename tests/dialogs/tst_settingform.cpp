@@ -11,6 +11,7 @@
 #include "pluginsettingdialog.h"
 #include "ui_pluginsettingdialog.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -192,6 +193,7 @@ private slots:
     void borderRadiusStepsToEitherEnd_data();
     void borderRadiusStepsToEitherEnd();
     void comboBoxes();
+    void interfaceNameOnlyForOneInterface();
     void lineEditsHoldFiftyCharacters();
     void tabsOpenOnTheirPages();
     void colourPairs();
@@ -204,6 +206,8 @@ private slots:
     void namesTellSiblingsApart();
     void namedBeforeAsked_data();
     void namedBeforeAsked();
+    void popupsNamedBeforeAsked_data();
+    void popupsNamedBeforeAsked();
     void textsGoThroughTranslation();
     void renders_data();
     void renders();
@@ -263,13 +267,13 @@ void TestSettingForm::census()
         QVERIFY2(!widget->objectName().isEmpty(), widget->metaObject()->className());
         names.insert(widget->objectName());
     }
-    const QMap<QString, int> expected { { "QLabel", 32 },    { "QSpinBox", 15 },
+    const QMap<QString, int> expected { { "QLabel", 35 },    { "QSpinBox", 15 },
                                         { "QWidget", 15 },   { "QPushButton", 10 },
-                                        { "QLineEdit", 4 },  { "QCheckBox", 4 },
-                                        { "QGroupBox", 4 },  { "QComboBox", 3 },
+                                        { "QLineEdit", 5 },  { "QCheckBox", 4 },
+                                        { "QGroupBox", 4 },  { "QComboBox", 5 },
                                         { "QTabWidget", 2 }, { "QDialogButtonBox", 1 } };
     QCOMPARE(perClass, expected);
-    QCOMPARE(widgets.size(), 90);
+    QCOMPARE(widgets.size(), 96);
     QSet<QString> tableNames;
     for (const Form::Widget &row : Form::widgets)
         tableNames.insert(QString::fromUtf8(row.name));
@@ -287,7 +291,7 @@ void TestSettingForm::pointersInCreationOrder()
     offsets.push_back(offsetof(Ui_pluginSettingDialog, name));
     FORM_POINTERS(CHECK_POINTER)
 #undef CHECK_POINTER
-    QCOMPARE(offsets.size(), std::size_t(90));
+    QCOMPARE(offsets.size(), std::size_t(96));
     for (std::size_t i = 1; i < offsets.size(); ++i)
         QVERIFY2(offsets[i - 1] < offsets[i], Form::widgets[i].name);
 }
@@ -413,9 +417,24 @@ void TestSettingForm::comboBoxes()
     QCOMPARE(ui->batInfoComboBox->currentText(), QStringLiteral("关闭"));
     QCOMPARE(ui->fontColorComboBox->minimumSize(), QSize(80, 0));
     QCOMPARE(ui->batInfoComboBox->minimumSize(), QSize(80, 0));
-    for (QComboBox *box :
-         { ui->displayContentComboBox, ui->fontColorComboBox, ui->batInfoComboBox })
+    QCOMPARE(ui->netInterfaceComboBox->currentIndex(), 0);
+    QCOMPARE(ui->netScaleComboBox->currentIndex(), 0);
+    for (QComboBox *box : { ui->displayContentComboBox, ui->fontColorComboBox, ui->batInfoComboBox,
+                            ui->netInterfaceComboBox, ui->netScaleComboBox })
         QVERIFY(!box->isEditable());
+}
+
+void TestSettingForm::interfaceNameOnlyForOneInterface()
+{
+    // The name is what the kernel allows, and only editable where it counts.
+    QCOMPARE(ui->netInterfaceLineEdit->maxLength(), 15);
+    ui->netInterfaceLineEdit->setText(QStringLiteral("enp0s31f6-toolong"));
+    QCOMPARE(ui->netInterfaceLineEdit->text(), QStringLiteral("enp0s31f6-toolo"));
+    QVERIFY(!ui->netInterfaceLineEdit->isEnabled());
+    ui->netInterfaceComboBox->setCurrentIndex(2);
+    QVERIFY(ui->netInterfaceLineEdit->isEnabled());
+    ui->netInterfaceComboBox->setCurrentIndex(1);
+    QVERIFY(!ui->netInterfaceLineEdit->isEnabled());
 }
 
 void TestSettingForm::lineEditsHoldFiftyCharacters()
@@ -484,7 +503,7 @@ void TestSettingForm::oneWidgetPerSettingKey()
         }
         QCOMPARE(QByteArray(matches.first()->metaObject()->className()), expectedClass);
     }
-    QCOMPARE(keys.size(), 36);
+    QCOMPARE(keys.size(), 39);
 }
 
 void TestSettingForm::buttonBoxAcceptsAndRejects_data()
@@ -574,6 +593,23 @@ void TestSettingForm::namesTellSiblingsApart()
 
 namespace {
 
+Settings defaultSettings()
+{
+    Settings defaults;
+    for (const NimbetPlugin::SettingItem &item : NimbetPlugin::settingItems)
+        defaults.insert(item.key, item.defaultValue);
+    return defaults;
+}
+
+// The dialog shown on one page: the outer tab and, in chart mode, the chart's.
+bool showOnPage(QDialog &dialog, int outerPage, int innerPage)
+{
+    dialog.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(outerPage);
+    dialog.findChild<QTabWidget *>(QStringLiteral("tabWidget_2"))->setCurrentIndex(innerPage);
+    dialog.show();
+    return QTest::qWaitForWindowExposed(&dialog);
+}
+
 // Each page of the dialog: the outer tab and, in chart mode, the chart's tab.
 void addPageRows()
 {
@@ -601,14 +637,9 @@ void TestSettingForm::namedBeforeAsked()
     // text or showing: watched from before the dialog is made, with every
     // setting in it, on each page.
     NamelessProbe probe;
-    Settings defaults;
-    for (const NimbetPlugin::SettingItem &item : NimbetPlugin::settingItems)
-        defaults.insert(item.key, item.defaultValue);
+    Settings defaults = defaultSettings();
     pluginSettingDialog real(&defaults, nullptr);
-    real.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(outerPage);
-    real.findChild<QTabWidget *>(QStringLiteral("tabWidget_2"))->setCurrentIndex(innerPage);
-    real.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&real));
+    QVERIFY(showOnPage(real, outerPage, innerPage));
 
     QList<QWidget *> ours = formCensus(&real) << innerParts(&real) << &real;
     QCOMPARE(probe.askedWithoutName(ours), QStringList());
@@ -621,6 +652,41 @@ void TestSettingForm::namedBeforeAsked()
         }
     }
     QVERIFY(asked >= 20);
+}
+
+void TestSettingForm::popupsNamedBeforeAsked_data()
+{
+    // All three on the text mode's page, the first one shown.
+    QTest::addColumn<QString>("box");
+    QTest::newRow("display content") << QStringLiteral("displayContentComboBox");
+    QTest::newRow("font colour") << QStringLiteral("fontColorComboBox");
+    QTest::newRow("battery in the tooltip") << QStringLiteral("batInfoComboBox");
+}
+
+void TestSettingForm::popupsNamedBeforeAsked()
+{
+    QFETCH(QString, box);
+    // A combo box's popup is a window of its own, its list and the frame
+    // around it widgets of their own, which Qt asks about when the popup
+    // first opens, and again on each walk of a screen reader.
+    NamelessProbe probe;
+    Settings defaults = defaultSettings();
+    pluginSettingDialog real(&defaults, nullptr);
+    QVERIFY(showOnPage(real, 0, 0));
+    auto *combo = real.findChild<QComboBox *>(box);
+    QVERIFY(combo && combo->isVisible());
+    combo->showPopup();
+    QWidget *popup = combo->view()->window();
+    QVERIFY(popup != &real);
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+
+    const QList<QWidget *> parts = popup->findChildren<QWidget *>() << popup;
+    const QStringList nameless = probe.askedWithoutName(parts);
+    QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral(", "))));
+    QVERIFY(probe.asked(combo->view()));
+    QVERIFY(probe.asked(popup));
+    QCOMPARE(combo->view()->accessibleName(), combo->accessibleName());
+    combo->hidePopup();
 }
 
 void TestSettingForm::textsGoThroughTranslation()

@@ -16,6 +16,7 @@
 
 #include <private/qguiapplication_p.h>
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLayout>
 #include <QTimer>
 #include <QtTest>
@@ -41,6 +42,30 @@ QString accessibleText(QWidget *widget, QAccessible::Text kind)
 {
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
     return iface ? iface->text(kind) : QStringLiteral("no accessible interface");
+}
+
+// What the deepin 20 dock installs before it loads any plug-in: a factory
+// that claims every class called TipsWidget once "Dock::" is dropped from its
+// name, with an interface of its own that tells a name of its making and no
+// description.
+class DockTipsAccessible : public QAccessibleWidget
+{
+public:
+    explicit DockTipsAccessible(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::StaticText)
+    { }
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? QStringLiteral("Label_tips") : QString();
+    }
+};
+
+QAccessibleInterface *dockFactory(const QString &className, QObject *object)
+{
+    if (QString(className).remove(QStringLiteral("Dock::")) == QLatin1String("TipsWidget") && object
+        && object->isWidgetType())
+        return new DockTipsAccessible(static_cast<QWidget *>(object));
+    return nullptr;
 }
 
 // Counters that advance by the same amounts on every tick from the second
@@ -79,11 +104,14 @@ void TestAccessibility::initTestCase()
     accessibility->setActive(true);
     QVERIFY(QAccessible::isActive());
     QAccessible::installUpdateHandler(recordEvent);
+    // Before any tooltip exists, as in the dock.
+    QAccessible::installFactory(dockFactory);
 }
 
 void TestAccessibility::cleanupTestCase()
 {
     QAccessible::installUpdateHandler(nullptr);
+    QAccessible::removeFactory(dockFactory);
 }
 
 void TestAccessibility::itemAndTooltip_data()
@@ -109,6 +137,10 @@ void TestAccessibility::itemAndTooltip()
     tips->show();
     QCOMPARE(accessibleText(itemWidget, QAccessible::Name), QStringLiteral("Nimbet"));
     QCOMPARE(accessibleText(tips, QAccessible::Name), QStringLiteral("Nimbet"));
+    // Read as a tooltip, through Qt's interface, not the dock's.
+    QAccessibleInterface *tipsInterface = QAccessible::queryAccessibleInterface(tips);
+    QVERIFY(tipsInterface);
+    QCOMPARE(tipsInterface->role(), QAccessible::ToolTip);
     // Nothing to read before the first sample.
     QCOMPARE(accessibleText(itemWidget, QAccessible::Description), QString());
 

@@ -189,6 +189,44 @@ void settle()
     }
 }
 
+// The item laid out at size, as the dock's layout leaves it, and drawn
+// into an image of that size over black.
+QImage placedAndDrawn(MainWidget &widget, const QSize &size)
+{
+    widget.resize(size);
+    widget.layout()->activate();
+    widget.layout()->setGeometry(widget.rect());
+    QImage image(widget.size(), QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// A chart as it draws itself at a device pixel ratio of 1.
+QImage drawnAtRatio1(StreamChart *chart)
+{
+    QImage image(chart->size(), QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    chart->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
+
+// The columns of image holding a pixel other than black.
+QPair<int, int> inkColumns(const QImage &image)
+{
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(0, 0, 0)) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+        }
+    }
+    return { left, right };
+}
+
 } // namespace
 
 class TestMainWidget : public QObject
@@ -219,6 +257,8 @@ private slots:
     void fullScaleFillsChart();
     void settingChangedInPlace_data();
     void settingChangedInPlace();
+    void spacingOfAShownItem_data();
+    void spacingOfAShownItem();
     void orientationFlippedInOneMap_data();
     void orientationFlippedInOneMap();
     void unwantedLabelNeverShown_data();
@@ -231,6 +271,13 @@ private slots:
     void unusableSizes();
     void tickRedrawsOnlyChanges_data();
     void tickRedrawsOnlyChanges();
+    void automaticNetworkScale_data();
+    void automaticNetworkScale();
+    void textFitsAVerticalDock_data();
+    void textFitsAVerticalDock();
+    void labelsShareOneSize();
+    void chartAcrossANarrowVerticalDock_data();
+    void chartAcrossANarrowVerticalDock();
 
 private:
     // The defaults with `overrides` applied, in the kind the item receives
@@ -297,7 +344,7 @@ void TestMainWidget::storedSettingsHaveStoreKinds()
 {
     // The other cases rely on the stored kind differing from the defaults.
     const Settings stored = settingsOf(true, { { "chartModeCheckBox", 1 } });
-    QCOMPARE(stored.size(), 36);
+    QCOMPARE(stored.size(), 39);
     const int number = stored.value("fontSizeSpinBox").userType();
     QVERIFY(number == QMetaType::LongLong || number == QMetaType::Double);
     QCOMPARE(stored.value("chartModeCheckBox").userType(), int(QMetaType::Bool));
@@ -845,6 +892,62 @@ void TestMainWidget::settingChangedInPlace()
     QVERIFY(!itemState(widget).isEmpty());
 }
 
+void TestMainWidget::spacingOfAShownItem_data()
+{
+    QTest::addColumn<bool>("charts");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("word spacing") << false << "wordSpacingSpinBox";
+    QTest::newRow("chart spacing") << true << "chartSpacingSpinBox";
+}
+
+namespace {
+
+// The same gap between each of the item's parts.
+QList<int> gapsBetween(int parts, int gap)
+{
+    QList<int> gaps;
+    for (int i = 1; i < parts; ++i)
+        gaps << gap;
+    return gaps;
+}
+
+} // namespace
+
+// On screen the item's layout is redone only when something it places by has
+// changed: the spacing alone is such a change.
+void TestMainWidget::spacingOfAShownItem()
+{
+    QFETCH(bool, charts);
+    QFETCH(QString, key);
+    Settings settings = settingsOf(false, { { "chartModeCheckBox", charts ? 1 : 0 }, { key, 2 } });
+    const Info info = sample(" 10%", 10, " 20%", 20, "1.0K", 1024, "2.0K", 2048);
+    QWidget dock;
+    auto *widget = new MainWidget(settings, Dock::Bottom, &dock);
+    widget->updateData(info, Dock::Bottom, settings);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    // As the dock does, the item gets the size it asks for.
+    const auto gaps = [widget] {
+        widget->resize(widget->sizeHint());
+        QList<int> found;
+        const QList<QWidget *> parts = layoutWidgets(*widget);
+        for (int i = 1; i < parts.size(); ++i)
+            found << parts[i]->x() - parts[i - 1]->geometry().right() - 1;
+        return found;
+    };
+    const int parts = charts ? 3 : 2;
+    const auto every = [parts](int gap) { return gapsBetween(parts, gap); };
+    QTRY_COMPARE(gaps(), every(2));
+    const QSize before = widget->sizeHint();
+
+    for (int tick = 0; tick < 2; ++tick)
+        widget->updateData(info, Dock::Bottom, settings);
+    settings[key] = 20;
+    widget->updateData(info, Dock::Bottom, settings);
+    QTRY_COMPARE(gaps(), every(20));
+    QCOMPARE(widget->sizeHint(), before + QSize((parts - 1) * 18, 0));
+}
+
 void TestMainWidget::orientationFlippedInOneMap_data()
 {
     QTest::addColumn<bool>("charts");
@@ -1154,6 +1257,268 @@ void TestMainWidget::tickRedrawsOnlyChanges()
         QCOMPARE(cpuMem->x() + cpuMem->width() <= net->x(), true);
     }
     QCOMPARE(cpuMem->text(), QStringLiteral("CPU:%1\nMEM:%2").arg(next.cpuText, next.memText));
+}
+
+void TestMainWidget::automaticNetworkScale_data()
+{
+    QTest::addColumn<bool>("stored");
+    addKindRows("automatic scale");
+}
+
+void TestMainWidget::automaticNetworkScale()
+{
+    QFETCH(bool, stored);
+    const QColor down(255, 0, 0);
+    const QColor background(0, 0, 0);
+    Settings settings = settingsOf(stored,
+                                   { { "chartModeCheckBox", 1 },
+                                     { "cpuChartCheckBox", 0 },
+                                     { "memChartCheckBox", 0 },
+                                     { "netScaleComboBox", 1 },
+                                     { "netDownWidget", down },
+                                     { "netUpWidget", QColor(0, 0, 255) },
+                                     { "netBackgroundWidget", background },
+                                     { "netHeightSpinBox", 100 } });
+    MainWidget widget(settings, Dock::Bottom);
+    // 2 KiB/s, then a 100 MiB/s download: the ceilings of 500 KiB/s would
+    // show the first as nothing and the second as a flat full bar.
+    widget.updateData(rates(512, 2048), Dock::Bottom, settings);
+    QCOMPARE(widget.networkScale(), qint64(2048));
+    StreamChart *chart = chartAt(widget, 0);
+    QVERIFY(chart);
+    QCOMPARE(chart->accessibleDescription(), QStringLiteral("full height 2.0K/s"));
+    QImage image = drawnAtRatio1(chart);
+    QCOMPARE(image.pixelColor(39, 0), down);
+
+    widget.updateData(rates(0, 100 * 1024 * 1024), Dock::Bottom, settings);
+    widget.updateData(rates(0, 25 * 1024 * 1024), Dock::Bottom, settings);
+    QCOMPARE(widget.networkScale(), qint64(100 * 1024 * 1024));
+    QCOMPARE(chart->accessibleDescription(), QStringLiteral("full height 100M/s"));
+    QCOMPARE(chart->samples().last().primary, 25 * 1024 * 1024);
+    image = drawnAtRatio1(chart);
+    // The burst fills the chart, the quarter of it after a quarter, and the
+    // first 2 KiB/s is now too small to see.
+    QCOMPARE(image.pixelColor(38, 0), down);
+    QCOMPARE(image.pixelColor(39, 74), background);
+    QCOMPARE(image.pixelColor(39, 76), down);
+    QCOMPARE(image.pixelColor(37, 98), background);
+
+    // Back to the fixed ceilings: a history of rates is no history of
+    // percentages, so the chart starts afresh; no scale is told.
+    settings.insert("netScaleComboBox", 0);
+    widget.updateData(rates(0, 250 * 1024), Dock::Bottom, settings);
+    chart = chartAt(widget, 0);
+    QCOMPARE(chart->samples().size(), 1);
+    QCOMPARE(chart->samples().last().primary, 50);
+    QCOMPARE(widget.networkScale(), qint64(0));
+    QCOMPARE(chart->accessibleDescription(), QString());
+
+    // Nor is it without a network chart, or in text mode.
+    settings.insert("netScaleComboBox", 1);
+    widget.updateData(rates(0, 4096), Dock::Bottom, settings);
+    QCOMPARE(widget.networkScale(), qint64(4096));
+    settings.insert("chartModeCheckBox", 0);
+    widget.updateData(rates(0, 4096), Dock::Bottom, settings);
+    QCOMPARE(widget.networkScale(), qint64(0));
+}
+
+void TestMainWidget::textFitsAVerticalDock_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("fits"); // the text is fitted to a narrower width
+    for (bool stored : { false, true }) {
+        const QString kind = stored ? "stored" : "defaults";
+        for (const auto &edge :
+             { std::make_pair("left", Dock::Left), std::make_pair("right", Dock::Right),
+               std::make_pair("top", Dock::Top), std::make_pair("bottom", Dock::Bottom) }) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(edge.first, kind)))
+                << stored << int(edge.second) << !Dock::isHorizontal(edge.second);
+        }
+    }
+}
+
+void TestMainWidget::textFitsAVerticalDock()
+{
+    QFETCH(bool, stored);
+    QFETCH(int, position);
+    QFETCH(bool, fits);
+    const auto edge = Dock::Position(position);
+
+    const int dpi = int(QGuiApplication::primaryScreen()->logicalDotsPerInch());
+    const int natural = dpi * 9 / 72;
+    const int smallest = MainWidget::minimumFittedPixelSize(dpi);
+    QCOMPARE(MainWidget::minimumFittedPixelSize(96), 7);
+    Settings settings = settingsOf(stored);
+    QWidget dock;
+    MainWidget widget(settings, edge, &dock);
+    const Info info = sample(" 5%", 5, "21%", 21, "1.5K", 1536, "986K", 1009664);
+    widget.updateData(info, edge, settings);
+    const QList<TextLabel *> labels = widget.findChildren<TextLabel *>();
+    QCOMPARE(labels.size(), 2);
+    const QSize hint = widget.sizeHint();
+    for (TextLabel *label : labels)
+        QCOMPARE(label->minimumFitPixelSize(), fits ? smallest : 0);
+
+    // As wide as the text wants, or wider: as it always was, pixel for pixel.
+    const QSize across = Dock::isHorizontal(edge) ? hint : QSize(hint.width() + 9, hint.height());
+    const QImage wide = placedAndDrawn(widget, across);
+    for (TextLabel *label : labels)
+        QCOMPARE(label->drawnPixelSize(), natural);
+    for (TextLabel *label : labels)
+        label->setMinimumFitPixelSize(0);
+    QCOMPARE(placedAndDrawn(widget, across), wide);
+    for (TextLabel *label : labels)
+        label->setMinimumFitPixelSize(fits ? smallest : 0);
+    widget.updateData(info, edge, settings);
+    // The hint stays the text's own, so that a wider dock gets the usual size
+    // back.
+    QCOMPARE(widget.sizeHint(), hint);
+
+    // Three quarters of that, as a vertical dock at its smallest gives: the
+    // text in a smaller size, all of it inside, centred.
+    if (!fits)
+        return;
+    QVERIFY(widget.minimumSizeHint().width() < hint.width() * 3 / 4);
+    const int width = hint.width() * 3 / 4;
+    const QImage narrow = placedAndDrawn(widget, QSize(width, hint.height()));
+    QCOMPARE(widget.width(), width);
+    for (TextLabel *label : labels) {
+        QCOMPARE(label->width(), width);
+        QVERIFY2(label->drawnPixelSize() < natural && label->drawnPixelSize() >= smallest,
+                 qPrintable(QString::number(label->drawnPixelSize())));
+        QFont shown = label->font();
+        shown.setPixelSize(label->drawnPixelSize());
+        const QFontMetricsF metrics(shown);
+        for (const QString &line : label->text().split(QLatin1Char('\n')))
+            QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
+    }
+    // One size for both, the smaller that fits.
+    QCOMPARE(labels.at(0)->drawnPixelSize(), labels.at(1)->drawnPixelSize());
+    // Every column of ink the text has at that size is there: the same text
+    // in a label wide enough for it has no more.
+    for (TextLabel *label : labels) {
+        const QRect place = label->geometry();
+        const QPair<int, int> ink = inkColumns(narrow.copy(place));
+        TextLabel reference;
+        QFont shown = label->font();
+        shown.setPixelSize(label->drawnPixelSize());
+        reference.setFont(shown);
+        reference.setAlignment(Qt::AlignCenter);
+        reference.setStyleSheet(label->styleSheet());
+        reference.setText(label->text());
+        reference.resize(place.width() + 40, place.height());
+        QImage whole(reference.size(), QImage::Format_ARGB32);
+        whole.fill(Qt::black);
+        reference.render(&whole, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QPair<int, int> all = inkColumns(whole);
+        QVERIFY2(ink.second - ink.first == all.second - all.first,
+                 qPrintable(QStringLiteral("%1: ink from column %2 to %3 of %4, %5 columns whole")
+                                .arg(label->text())
+                                .arg(ink.first)
+                                .arg(ink.second)
+                                .arg(width)
+                                .arg(all.second - all.first + 1)));
+        // Centred.
+        QVERIFY(qAbs(ink.first - (width - 1 - ink.second)) <= 2);
+    }
+
+    // Far too narrow for the smallest size: that size, cut as before.
+    placedAndDrawn(widget, QSize(8, hint.height()));
+    for (TextLabel *label : labels)
+        QCOMPARE(label->drawnPixelSize(), smallest);
+    // And wide again: the usual size.
+    QCOMPARE(placedAndDrawn(widget, across), wide);
+}
+
+void TestMainWidget::labelsShareOneSize()
+{
+    // On screen, where each label repaints only when its own text changes:
+    // the CPU's grows (to a text far longer than a percentage, so that the
+    // size it needs is smaller whatever the font), and the network rates,
+    // unchanged, follow it down to its size.
+    Settings settings = settingsOf(false);
+    QWidget dock;
+    MainWidget widget(settings, Dock::Left, &dock);
+    const auto tick = [&](const QString &cpu) {
+        widget.updateData(sample(cpu, 5, "21%", 21, "  0K", 0, "  0K", 0), Dock::Left, settings);
+        settle();
+    };
+    tick(QStringLiteral(" 5%"));
+    const QSize hint = widget.sizeHint();
+    const QList<TextLabel *> labels = widget.findChildren<TextLabel *>();
+    QCOMPARE(labels.size(), 2);
+    const int width
+        = qMax(labels.at(0)->sizeHint().width(), labels.at(1)->sizeHint().width()) * 9 / 10;
+    dock.resize(width, hint.height());
+    widget.setGeometry(0, 0, width, hint.height());
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    settle();
+    const int before = labels.at(0)->drawnPixelSize();
+    QVERIFY(before > 0);
+    QCOMPARE(labels.at(1)->drawnPixelSize(), before);
+
+    tick(QStringLiteral("100% of 16 cores"));
+    QVERIFY(labels.at(0)->drawnPixelSize() < before);
+    QCOMPARE(labels.at(1)->drawnPixelSize(), labels.at(0)->drawnPixelSize());
+    tick(QStringLiteral(" 7%"));
+    QCOMPARE(labels.at(0)->drawnPixelSize(), before);
+    QCOMPARE(labels.at(1)->drawnPixelSize(), before);
+}
+
+void TestMainWidget::chartAcrossANarrowVerticalDock_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<int>("position");
+    for (bool stored : { false, true }) {
+        const QString kind = stored ? "stored" : "defaults";
+        QTest::newRow(qPrintable(QStringLiteral("left, %1").arg(kind)))
+            << stored << int(Dock::Left);
+        QTest::newRow(qPrintable(QStringLiteral("bottom, %1").arg(kind)))
+            << stored << int(Dock::Bottom);
+    }
+}
+
+void TestMainWidget::chartAcrossANarrowVerticalDock()
+{
+    QFETCH(bool, stored);
+    QFETCH(int, position);
+    const auto edge = Dock::Position(position);
+    const QColor used(0, 255, 0);
+    Settings settings = settingsOf(stored,
+                                   { { "chartModeCheckBox", 1 },
+                                     { "cpuChartCheckBox", 0 },
+                                     { "netChartCheckBox", 0 },
+                                     { "memWidthSpinBox", 60 },
+                                     { "memBorderWidget", QColor(Qt::transparent) },
+                                     { "memUsedWidget", used } });
+    QWidget dock;
+    MainWidget widget(settings, edge, &dock);
+    // Use rising by 1% a tick: the newest is the highest.
+    for (int i = 1; i <= 60; ++i)
+        widget.updateData(sample("", 0, "", i), edge, settings);
+    QCOMPARE(widget.sizeHint(), QSize(60, 28));
+    StreamChart *chart = chartAt(widget, 0);
+    if (Dock::isHorizontal(edge)) {
+        // Along the dock it keeps its width, as it always did.
+        QCOMPARE(widget.minimumSizeHint().width(), 60);
+        return;
+    }
+    // A dock 40 wide: the 40 newest samples, the newest at the right edge.
+    const QImage image = placedAndDrawn(widget, QSize(40, 28));
+    QCOMPARE(chart->width(), 40);
+    QCOMPARE(chart->samples().size(), 60);
+    // The last sample, 60 % of 28 rows, is 16 rows high; the first shown, 21 %,
+    // 5 rows.
+    const auto height = [&](int x) {
+        int rows = 0;
+        for (int y = 0; y < 28; ++y)
+            rows += image.pixelColor(x, y) == used ? 1 : 0;
+        return rows;
+    };
+    QCOMPARE(height(39), 28 * 60 / 100);
+    QCOMPARE(height(0), 28 * 21 / 100);
 }
 
 QTEST_MAIN(TestMainWidget)

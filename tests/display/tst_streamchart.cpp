@@ -4,7 +4,8 @@
 
 // The stream chart drawn offscreen into images and read back pixel by pixel:
 // where each sample lands, how tall its lines are, the background and border,
-// and how the kept history follows the configured width.
+// how the kept history follows the configured width, the scale that follows
+// the largest value shown, and a chart given fewer columns than its width.
 #include "streamchart.h"
 
 #include <QImage>
@@ -274,6 +275,11 @@ private slots:
     void fractionalRatioKeepsColumns_data();
     void fractionalRatioKeepsColumns();
     void screenScaleFactor();
+    void autoScale_data();
+    void autoScale();
+    void autoScaleLeavesHiddenSamplesOut();
+    void narrowerPlaceShowsNewest_data();
+    void narrowerPlaceShowsNewest();
 };
 
 void TestStreamChart::nothingBeforeFirstSample()
@@ -736,6 +742,156 @@ void TestStreamChart::screenScaleFactor()
     QImage single = render(chart);
     grabbed.setDevicePixelRatio(1);
     QCOMPARE(firstDifference(grabbed, blocks(single, 2)), QString());
+}
+
+void TestStreamChart::autoScale_data()
+{
+    QTest::addColumn<QVector<int>>("values"); // primary, secondary, primary, ...
+    QTest::addColumn<QColor>("secondColor");
+    QTest::addColumn<qint64>("ceiling");
+    QTest::addColumn<QVector<int>>("heights"); // of the first series, oldest first
+    QTest::addColumn<int>("secondHeight");     // of the newest column's second series
+
+    // A chart 100 high: the largest rate fills it, the others in proportion.
+    QTest::newRow("largest fills the height")
+        << QVector<int> { 1000, 0, 2000, 0, 50000, 0, 25000, 0 } << secondary << qint64(50000)
+        << QVector<int> { 2, 4, 100, 50 } << 0;
+    // Both series on one scale: a small upload over a large download is small.
+    QTest::newRow("one scale for both series")
+        << QVector<int> { 1000, 0, 10000, 40000 } << secondary << qint64(40000)
+        << QVector<int> { 2, 25 } << 100;
+    QTest::newRow("a hidden second series is no part of it")
+        << QVector<int> { 1000, 0, 10000, 40000 } << QColor(0, 0, 255, 0) << qint64(10000)
+        << QVector<int> { 10, 100 } << 0;
+    // Idle chatter below the floor is drawn against the floor.
+    QTest::newRow("floor") << QVector<int> { 100, 0, 512, 0 } << secondary << qint64(1024)
+                           << QVector<int> { 9, 50 } << 0;
+    QTest::newRow("nothing at all")
+        << QVector<int> { 0, 0, 0, 0 } << secondary << qint64(1024) << QVector<int> { 0, 0 } << 0;
+    // The largest rate a sample holds, all of it; the others truncated.
+    QTest::newRow("the largest rate")
+        << QVector<int> { INT_MAX / 4, 0, INT_MAX / 2, INT_MAX } << secondary << qint64(INT_MAX)
+        << QVector<int> { 24, 49 } << 100;
+}
+
+void TestStreamChart::autoScale()
+{
+    QFETCH(QVector<int>, values);
+    QFETCH(QColor, secondColor);
+    QFETCH(qint64, ceiling);
+    QFETCH(QVector<int>, heights);
+    QFETCH(int, secondHeight);
+
+    StreamChart chart;
+    const int columns = heights.size() + 2;
+    configure(chart, columns, 100);
+    chart.secondaryColor = secondColor;
+    chart.autoScale = true;
+    chart.scaleFloor = 1024;
+    for (int i = 0; i + 1 < values.size(); i += 2)
+        feed(chart, values.at(i), values.at(i + 1));
+    QCOMPARE(chart.ceiling(), ceiling);
+    // The samples keep the plain values; only the drawing scales them.
+    QCOMPARE(chart.samples().last().primary, values.at(values.size() - 2));
+
+    const QImage image = render(chart);
+    QVector<int> expected { 0, 0 };
+    expected << heights;
+    // The newest column holds the second series where it is drawn, over
+    // the first.
+    QVector<int> drawn = primaryHeights(image);
+    if (secondHeight > 0) {
+        QCOMPARE(runFromBottom(image, columns - 1, secondary), secondHeight);
+        drawn.last() = heights.last();
+    }
+    QCOMPARE(drawn, expected);
+
+    // Off, the same samples are percentages again.
+    chart.autoScale = false;
+    QCOMPARE(chart.ceiling(), qint64(0));
+}
+
+void TestStreamChart::autoScaleLeavesHiddenSamplesOut()
+{
+    // A lowered width keeps the longer history, whose oldest samples are not
+    // shown: the scale is that of the columns shown.
+    StreamChart chart;
+    configure(chart, 4, 100);
+    chart.autoScale = true;
+    for (int value : { 1000, 80000, 4000, 8000 })
+        feed(chart, value);
+    QCOMPARE(chart.ceiling(), qint64(80000));
+    chart.chartWidth = 2;
+    feed(chart, 16000);
+    QCOMPARE(chart.samples().size(), 4);
+    QCOMPARE(chart.samples().first().primary, 80000);
+    QCOMPARE(chart.ceiling(), qint64(16000));
+    QCOMPARE(primaryHeights(render(chart)), (QVector<int> { 50, 100 }));
+
+    // A burst that has moved out of sight no longer holds the scale down.
+    StreamChart burst;
+    configure(burst, 3, 100);
+    burst.autoScale = true;
+    for (int value : { 900000, 3000, 6000, 3000 })
+        feed(burst, value);
+    QCOMPARE(burst.ceiling(), qint64(6000));
+    QCOMPARE(primaryHeights(render(burst)), (QVector<int> { 50, 100, 50 }));
+}
+
+void TestStreamChart::narrowerPlaceShowsNewest_data()
+{
+    QTest::addColumn<int>("given"); // the width the layout gives
+    QTest::addColumn<int>("round");
+    QTest::newRow("40 of 60") << 40 << 0;
+    QTest::newRow("40 of 60, rounded") << 40 << 10;
+    QTest::newRow("one column") << 1 << 0;
+    QTest::newRow("all 60") << 60 << 10;
+}
+
+void TestStreamChart::narrowerPlaceShowsNewest()
+{
+    QFETCH(int, given);
+    QFETCH(int, round);
+
+    // A chart 60 wide across a vertical dock 40 wide: the newest samples are
+    // the ones that matter, and the right edge is where they are drawn.
+    StreamChart chart;
+    configure(chart, 60, 100);
+    chart.borderRound = round;
+    chart.narrowable = true;
+    StreamChart fixed;
+    configure(fixed, 60, 100);
+    fixed.borderRound = round;
+    for (int i = 0; i < 70; ++i) {
+        feed(chart, i + 2);
+        feed(fixed, i + 2);
+    }
+    QCOMPARE(chart.minimumSize(), QSize(1, 100));
+    QCOMPARE(chart.maximumSize(), QSize(60, 100));
+    QCOMPARE(chart.sizeHint(), QSize(60, 100));
+    chart.resize(given, 100);
+    QCOMPARE(chart.shownColumns(), given);
+    QCOMPARE(chart.samples().size(), 60);
+
+    // The newest sample (71) at the right edge, the others before it.
+    QImage image = render(chart);
+    QCOMPARE(image.size(), QSize(given, 100));
+    for (int x = 0; x < given; ++x)
+        QCOMPARE(runFromBottom(image, x, primary), 72 - given + x);
+
+    // The border runs round the columns shown.
+    chart.borderColor = borderWhite;
+    fixed.borderColor = borderWhite;
+    image = render(chart);
+    if (given > 1) {
+        QCOMPARE(image.pixelColor(given - 1, 50), borderWhite);
+        QCOMPARE(image.pixelColor(0, 50), borderWhite);
+        QCOMPARE(image.pixelColor(given / 2, 0), borderWhite);
+    }
+
+    // Given all its width, it is the chart it always was.
+    if (given == 60)
+        QCOMPARE(firstDifference(image, render(fixed)), QString());
 }
 
 QTEST_MAIN(TestStreamChart)

@@ -10,9 +10,11 @@
 # loader reads, as its package installs it. Exits 77, which CTest reports as
 # skipped, when the tarball or a development package is missing.
 #   run-dock23.sh DOCK_DIR WORK_DIR HARNESS_DIR DEEPIN20_MODULE DEEPIN23_MODULE
-#                 SANITIZE CXX_COMPILER
+#                 SANITIZE CXX_COMPILER "SESSION_BUS_COMMAND"
+# SESSION_BUS_COMMAND: dbus-run-session and its options, as one argument.
 set -euo pipefail
 dock_dir=$1 work=$2 harness=$3 deepin20_module=$4 deepin23_module=$5 sanitize=$6 cxx=$7
+read -r -a session_bus <<<"$8"
 skip() {
     echo "SKIPPED: $*"
     exit 77
@@ -67,7 +69,7 @@ run() {
     echo "== $name: $test"
     env HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/config" XDG_RUNTIME_DIR="$dir/home/runtime" \
         DSG_DCONFIG_FILE_BACKEND_LOCAL_PREFIX="$dir/dsg" NIMBET_DOCK6_PLUGIN_DIR="$dir/plugins" \
-        "$@" dbus-run-session -- "$build/$test"
+        "$@" "${session_bus[@]}" -- "$build/$test"
 }
 
 # The loader wraps even a module it refuses in its adapter, and never deletes

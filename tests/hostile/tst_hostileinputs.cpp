@@ -254,6 +254,7 @@ void TestHostileInputs::storedSettings_data()
     QTest::addColumn<QVariantMap>("stored");
     QTest::addColumn<int>("interval");
     QTest::addColumn<int>("charts"); // charts after the ticks, -1: text mode
+    QTest::addColumn<int>("lines");  // of the tooltip
 
     auto everyKey = [](const QVariant &value) {
         QVariantMap map;
@@ -271,37 +272,38 @@ void TestHostileInputs::storedSettings_data()
 
     // Values that are no number read as the defaults; numbers beyond what the
     // dialog allows as its nearest bound, and any number but 0 switches a
-    // check box on.
-    QTest::newRow("every key a string") << everyKey(QStringLiteral("lots")) << 1000 << -1;
-    QTest::newRow("every key a huge number") << everyKey(2147483647) << 10000 << 3;
-    QTest::newRow("every key a huge double") << everyKey(1e300) << 10000 << 3;
-    QTest::newRow("every key negative") << everyKey(-7) << 200 << 3;
-    QTest::newRow("every key a JSON object") << everyKey(nested) << 1000 << -1;
+    // check box on. The largest network scale is the automatic one, which the
+    // tooltip names.
+    QTest::newRow("every key a string") << everyKey(QStringLiteral("lots")) << 1000 << -1 << 5;
+    QTest::newRow("every key a huge number") << everyKey(2147483647) << 10000 << 3 << 6;
+    QTest::newRow("every key a huge double") << everyKey(1e300) << 10000 << 3 << 6;
+    QTest::newRow("every key negative") << everyKey(-7) << 200 << 3 << 5;
+    QTest::newRow("every key a JSON object") << everyKey(nested) << 1000 << -1 << 5;
     QTest::newRow("chart sizes 0") << chartsWith({ { "cpuWidthSpinBox", 0 },
                                                    { "cpuHeightSpinBox", 0 },
                                                    { "memWidthSpinBox", 0 },
                                                    { "netHeightSpinBox", 0 } })
-                                   << 1000 << 3;
+                                   << 1000 << 3 << 5;
     QTest::newRow("chart sizes negative") << chartsWith({ { "cpuWidthSpinBox", -40 },
                                                           { "memHeightSpinBox", -28 },
                                                           { "netWidthSpinBox", -1 },
                                                           { "netHeightSpinBox", -100000 } })
-                                          << 1000 << 3;
+                                          << 1000 << 3 << 5;
     QTest::newRow("chart sizes 100000")
         << chartsWith({ { "cpuWidthSpinBox", 100000 }, { "memHeightSpinBox", 100000 } }) << 1000
-        << 3;
+        << 3 << 5;
     QTest::newRow("radii negative") << chartsWith(
         { { "cpuBorderRoundSpinBox", -30 }, { "netBorderRoundSpinBox", -2147483647 } })
-                                    << 1000 << 3;
+                                    << 1000 << 3 << 5;
     QTest::newRow("ceilings 0") << chartsWith(
         { { "netDownTopSpinBox", 0 }, { "netUpTopSpinBox", 0 } })
-                                << 1000 << 3;
-    QTest::newRow("interval 0") << QVariantMap { { "updateIntervalSpinBox", 0 } } << 200 << -1;
+                                << 1000 << 3 << 5;
+    QTest::newRow("interval 0") << QVariantMap { { "updateIntervalSpinBox", 0 } } << 200 << -1 << 5;
     QTest::newRow("interval negative")
-        << QVariantMap { { "updateIntervalSpinBox", -1000 } } << 200 << -1;
+        << QVariantMap { { "updateIntervalSpinBox", -1000 } } << 200 << -1 << 5;
     QTest::newRow("font size huge")
         << QVariantMap { { "fontSizeSpinBox", 2147483647 }, { "wordSpacingSpinBox", -5 } } << 1000
-        << -1;
+        << -1 << 5;
 }
 
 void TestHostileInputs::storedSettings()
@@ -309,6 +311,7 @@ void TestHostileInputs::storedSettings()
     QFETCH(QVariantMap, stored);
     QFETCH(int, interval);
     QFETCH(int, charts);
+    QFETCH(int, lines);
 
     QElapsedTimer clock;
     clock.start();
@@ -341,7 +344,7 @@ void TestHostileInputs::storedSettings()
             QVERIFY(chart->width() >= 0 && chart->width() <= QWIDGETSIZE_MAX);
         }
     }
-    QCOMPARE(fixture.tooltip().size(), 5);
+    QCOMPARE(fixture.tooltip().size(), lines);
     // The store itself is left as it was.
     for (auto it = stored.begin(); it != stored.end(); ++it)
         QCOMPARE(fixture.dock.store.value(it.key()), it.value());

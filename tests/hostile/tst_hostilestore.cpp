@@ -93,7 +93,7 @@ void TestHostileStore::sharedKey()
         plugin.init(&dock);
         Settings map;
         plugin.readConfig(&map);
-        QCOMPARE(map.size(), 36);
+        QCOMPARE(map.size(), 39);
         plugin.writeConfig(&map);
         plugin.pluginStateSwitched();
         plugin.pluginStateSwitched();
@@ -105,7 +105,7 @@ void TestHostileStore::sharedKey()
     const QString after = gsettings.text();
     if (!isObject) {
         QCOMPARE(after, before);
-        QCOMPARE(dock.count(QStringLiteral("saveValue")), 36 + 2);
+        QCOMPARE(dock.count(QStringLiteral("saveValue")), 39 + 2);
         QCOMPARE(dock.store.value(QStringLiteral("enable")), QVariant(true));
         return;
     }
@@ -119,7 +119,7 @@ void TestHostileStore::sharedKey()
             QVERIFY2(newRoot.value(it.key()) == it.value(), qPrintable(it.key()));
     }
     const QJsonObject own = newRoot.value(QStringLiteral("nimbet")).toObject();
-    QCOMPARE(own.size(), 37);
+    QCOMPARE(own.size(), 40);
     QCOMPARE(own.value(QStringLiteral("enable")), QJsonValue(true));
 }
 

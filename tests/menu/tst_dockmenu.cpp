@@ -141,7 +141,7 @@ void TestDockMenu::settingDialog()
     dialog->findChild<QSpinBox *>(QStringLiteral("netUpTopSpinBox"))->setValue(1200);
     auto *box = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
     QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
-    QCOMPARE(host->count(QStringLiteral("saveValue")), 36);
+    QCOMPARE(host->count(QStringLiteral("saveValue")), 39);
     QCOMPARE(host->store.value(QStringLiteral("netUpTopSpinBox")), QVariant(1200));
     QCOMPARE(host->store.value(QStringLiteral("cpuChartCheckBox")), QVariant(true));
 }

@@ -4,6 +4,7 @@
 
 // The "open" command on a real session bus: recorders own the launch services'
 // names and report the calls they receive, with their exact signatures.
+#include "giolauncher.h"
 #include "launchrecorderclient.h"
 #include "nimbetplugin.h"
 #include "recordingproxy.h"
@@ -13,7 +14,10 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <cstring>
+
 #include <signal.h>
+#include <unistd.h>
 
 // Until the plug-in has had the bus daemon's answer and sent its launch.
 #define SETTLE(plugin) \
@@ -72,6 +76,7 @@ private slots:
     void openNeedsTheExactKeyAndId();
     void openWithTheDaemonStopped_data();
     void openWithTheDaemonStopped();
+    void openAgainFirstOnTheBus();
 
 private:
     RecordingProxy dock;
@@ -238,6 +243,18 @@ qint64 busDaemonPid()
     return bus->servicePid(QStringLiteral("org.freedesktop.DBus")).value();
 }
 
+// A plug-in in a process where nothing has used the session bus yet; null,
+// with a word on stderr, where something has.
+std::unique_ptr<NimbetPlugin> pluginOffTheBus(RecordingProxy *dock)
+{
+    auto plugin = std::make_unique<NimbetPlugin>();
+    plugin->init(dock);
+    if (!QDBusConnection(QStringLiteral("qt_default_session_bus")).isConnected())
+        return plugin;
+    std::fprintf(stderr, "the session bus was connected before the command\n");
+    return nullptr;
+}
+
 // The "open" command in a process where nothing has used the session bus
 // yet, with the bus daemon stopped: prints how long the command took, lets
 // the daemon go on, and runs until the test ends it.
@@ -246,12 +263,9 @@ int openFirstOnTheBus(int argc, char **argv)
     QApplication app(argc, argv);
     const pid_t daemon = pid_t(QByteArray(argv[2]).toLongLong());
     RecordingProxy dock;
-    auto plugin = std::make_unique<NimbetPlugin>();
-    plugin->init(&dock);
-    if (QDBusConnection(QStringLiteral("qt_default_session_bus")).isConnected()) {
-        std::fprintf(stderr, "the session bus was connected before the command\n");
+    const std::unique_ptr<NimbetPlugin> plugin = pluginOffTheBus(&dock);
+    if (!plugin)
         return 3;
-    }
     ::kill(daemon, SIGSTOP);
     QElapsedTimer clock;
     clock.start();
@@ -264,6 +278,59 @@ int openFirstOnTheBus(int argc, char **argv)
     std::fflush(stdout);
     // The launch goes out once the daemon answers; the test ends this
     // process when it has seen it.
+    return app.exec();
+}
+
+int openSockets()
+{
+    int count = 0;
+    const QStringList descriptors = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System);
+    for (const QString &descriptor : descriptors) {
+        char target[64];
+        const QByteArray link = "/proc/self/fd/" + descriptor.toLatin1();
+        const ssize_t length = ::readlink(link.constData(), target, sizeof(target));
+        count += length > 7 && std::strncmp(target, "socket:", 7) == 0;
+    }
+    return count;
+}
+
+// "open" three times in a process where nothing has used the session bus:
+// the second while the first is on its way, the third once both have been
+// sent. Prints "sent" then, and runs until the test ends it.
+int openThriceFirstOnTheBus(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    RecordingProxy dock;
+    const std::unique_ptr<NimbetPlugin> plugin = pluginOffTheBus(&dock);
+    if (!plugin)
+        return 3;
+    const auto open = [&plugin] {
+        plugin->invokedMenuItem(QStringLiteral("nimbet"), QStringLiteral("open"), false);
+    };
+    const auto sent = [&plugin] {
+        return QTest::qWaitFor(
+            [&plugin] {
+                const GioLauncher *launcher = plugin->findChild<GioLauncher *>();
+                return launcher && !launcher->isBusy();
+            },
+            20000);
+    };
+    const int sockets = openSockets();
+    open();
+    open();
+    if (!sent())
+        return 4;
+    open();
+    if (!sent())
+        return 5;
+    // Each launch's connection is closed once it has been sent.
+    if (openSockets() != sockets) {
+        std::fprintf(stderr, "%d sockets open after the launches, %d before\n", openSockets(),
+                     sockets);
+        return 6;
+    }
+    std::printf("sent\n");
+    std::fflush(stdout);
     return app.exec();
 }
 
@@ -316,10 +383,31 @@ void TestLaunch::openWithTheDaemonStopped()
     QTRY_COMPARE_WITH_TIMEOUT(sm.calls(), QJsonArray { startManagerLaunch() }, 20000);
 }
 
+void TestLaunch::openAgainFirstOnTheBus()
+{
+    // Each "open" is a launch of its own, also in a host that is not on the
+    // bus: none may be dropped for one still on its way, or sent before.
+    LaunchRecorder sm(sessionManager);
+    QVERIFY(sm.start());
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                { QStringLiteral("--open-thrice-first-on-the-bus") });
+    QVERIFY2(child.waitForReadyRead(30000), "the launches were never sent");
+    QCOMPARE(child.readLine().trimmed(), QByteArray("sent"));
+    const QJsonArray three { startManagerLaunch(), startManagerLaunch(), startManagerLaunch() };
+    QTRY_COMPARE_WITH_TIMEOUT(sm.calls(), three, 20000);
+    QCOMPARE(child.state(), QProcess::Running);
+    child.kill();
+    child.waitForFinished();
+}
+
 int main(int argc, char **argv)
 {
     if (argc == 3 && qstrcmp(argv[1], "--open-first-on-the-bus") == 0)
         return openFirstOnTheBus(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], "--open-thrice-first-on-the-bus") == 0)
+        return openThriceFirstOnTheBus(argc, argv);
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestLaunch test;

@@ -24,6 +24,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -77,6 +78,8 @@ private slots:
     void acceptedStoresEveryEntry();
     void timerFollowsTheInterval_data();
     void timerFollowsTheInterval();
+    void intervalStormKeepsTicking_data();
+    void intervalStormKeepsTicking();
     void settingTwice();
     void intervalIsRememberedPerDialog();
     void aboutTwice();
@@ -286,12 +289,15 @@ void TestMenu::timerFollowsTheInterval_data()
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<int>("chosen"); // 0: leave the spin box as it opened
     QTest::addColumn<int>("interval");
-    QTest::addColumn<bool>("restarted");
+    QTest::addColumn<bool>("restarted"); // at once, rather than from the tick already due
     QTest::newRow("unchanged 1000") << QVariant() << 0 << 1000 << false;
-    QTest::newRow("1000 to 2000") << QVariant() << 2000 << 2000 << true;
+    // Its first period would end after the tick already due.
+    QTest::newRow("1000 to 2000") << QVariant() << 2000 << 2000 << false;
     QTest::newRow("2000 set to 2000") << QVariant(2000) << 2000 << 2000 << false;
     QTest::newRow("stored as double") << QVariant(1500.0) << 0 << 1500 << false;
-    QTest::newRow("1500 to 1000") << QVariant(1500.0) << 1000 << 1000 << true;
+    QTest::newRow("1500 to 1000") << QVariant(1500.0) << 1000 << 1000 << false;
+    // Its first period ends before the tick already due.
+    QTest::newRow("2000 to 200") << QVariant(2000) << 200 << 200 << true;
 }
 
 void TestMenu::timerFollowsTheInterval()
@@ -313,14 +319,77 @@ void TestMenu::timerFollowsTheInterval()
     const int before = timer()->remainingTime();
     QVERIFY(finish(QDialogButtonBox::Ok));
     QVERIFY(timer()->isActive());
-    QCOMPARE(timer()->interval(), interval);
     const int after = timer()->remainingTime();
     const QString times = QStringLiteral("%1 ms left before, %2 after").arg(before).arg(after);
-    if (restarted)
+    // The tick already due never comes later.
+    QVERIFY2(after <= before, qPrintable(times));
+    if (restarted) {
+        QCOMPARE(timer()->interval(), interval);
         QVERIFY2(after > interval - interval / 8, qPrintable(times));
-    else
-        QVERIFY2(after <= before, qPrintable(times));
+    } else {
+        QCOMPARE(timer()->interval(), initial);
+    }
+    // From that tick on, the timer runs at the new interval.
+    QSignalSpy ticks(timer(), &QTimer::timeout);
+    QVERIFY(ticks.wait(2 * initial));
+    QCOMPARE(timer()->interval(), interval);
+    QVERIFY(timer()->isActive());
     QCOMPARE(dock->store.value(QStringLiteral("updateIntervalSpinBox")).toInt(), interval);
+}
+
+void TestMenu::intervalStormKeepsTicking_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::newRow("200 and 201") << 200 << 201;
+    QTest::newRow("201 and 200") << 201 << 200;
+}
+
+void TestMenu::intervalStormKeepsTicking()
+{
+    // The dock's daemon, or a script, changing the interval faster than it
+    // runs: each change used to restart the timer, and the item stood still.
+    // Windows with a change every 50 ms take turns with calm ones of the same
+    // length, which are the measure.
+    QFETCH(int, first);
+    QFETCH(int, second);
+    const QString key = QStringLiteral("updateIntervalSpinBox");
+    dock->store.insert(key, first);
+    plugin->init(dock.get());
+    const int windowMs = 1000;
+    QList<int> calm;
+    QList<int> storm;
+    bool flipped = false;
+    for (int round = 0; round < 3; ++round) {
+        dock->calls.clear();
+        QTest::qWait(windowMs);
+        calm << dock->count(QStringLiteral("itemUpdate"));
+
+        dock->calls.clear();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < windowMs) {
+            flipped = !flipped;
+            dock->store.insert(key, flipped ? second : first);
+            plugin->pluginSettingsChanged();
+            QTest::qWait(50);
+        }
+        storm << dock->count(QStringLiteral("itemUpdate"));
+    }
+    const auto sum
+        = [](const QList<int> &counts) { return std::accumulate(counts.begin(), counts.end(), 0); };
+    const auto list = [](const QList<int> &counts) {
+        QStringList texts;
+        for (int count : counts)
+            texts << QString::number(count);
+        return texts.join(QLatin1Char(' '));
+    };
+    const QByteArray counts = QStringLiteral("ticks in calm windows %1, in stormy ones %2")
+                                  .arg(list(calm), list(storm))
+                                  .toUtf8();
+    qInfo("%s", counts.constData());
+    QVERIFY2(sum(calm) >= 3, counts.constData());
+    QVERIFY2(2 * sum(storm) >= sum(calm), counts.constData());
 }
 
 void TestMenu::settingTwice()
@@ -341,7 +410,7 @@ void TestMenu::settingTwice()
     QCOMPARE(editor<QSpinBox>("fontSizeSpinBox")->value(), 9);
     editor<QSpinBox>("fontSizeSpinBox")->setValue(14);
     QVERIFY(finish(QDialogButtonBox::Ok));
-    QCOMPARE(dock->count(QStringLiteral("saveValue")), 36);
+    QCOMPARE(dock->count(QStringLiteral("saveValue")), 39);
     QCOMPARE(dock->store.value(QStringLiteral("fontSizeSpinBox")), QVariant(14));
 
     // A closed dialog stays until the next command replaces it.
@@ -354,6 +423,9 @@ void TestMenu::intervalIsRememberedPerDialog()
     run("setting");
     editor<QSpinBox>("updateIntervalSpinBox")->setValue(2000);
     QVERIFY(finish(QDialogButtonBox::Ok));
+    // It takes over at the tick already due.
+    QSignalSpy ticks(timer(), &QTimer::timeout);
+    QVERIFY(ticks.wait(3000));
     QCOMPARE(timer()->interval(), 2000);
 
     // The next dialog compares against 2000, so accepting it unchanged leaves

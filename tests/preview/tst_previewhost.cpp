@@ -95,6 +95,7 @@ private slots:
     void choicesKeptForNextRun();
     void snapshot();
     void recordsOneSnapshotPerTick();
+    void runValuesStayOutOfTheStore();
     void unloadingDeletesWidgetsFirst();
     void refusesOtherPlugins();
     void detachesDockSettings();
@@ -786,6 +787,32 @@ void TestPreviewHost::recordsOneSnapshotPerTick()
     TraceRecorder again(trace, source.path());
     QVERIFY(!again.begin(&error));
     QVERIFY2(error.contains(QStringLiteral("already holds a recording")), qPrintable(error));
+}
+
+void TestPreviewHost::runValuesStayOutOfTheStore()
+{
+    // A value given for this run (--set) is what the plug-in reads, and the
+    // settings dialog writes every value back when it is accepted: the given
+    // one stays out of the store unless the user changed it there.
+    QVERIFY(
+        startHost(Dock::Bottom,
+                  { { QStringLiteral("itemWidth"), 30 }, { QStringLiteral("itemHeight"), 20 } }));
+    host->setRunValues(
+        { { QStringLiteral("itemWidth"), 50 }, { QStringLiteral("itemHeight"), 60 } });
+    PluginsItemInterface *plugin = host->plugin();
+    QCOMPARE(host->getValue(plugin, QStringLiteral("itemWidth"), 0), QVariant(50));
+    // Unchanged, in the kind a dialog stores it in or in another.
+    host->saveValue(plugin, QStringLiteral("itemWidth"), 50);
+    host->saveValue(plugin, QStringLiteral("itemHeight"), 60.0);
+    QCOMPARE(recorded(QStringLiteral("itemWidth")), QVariant(30));
+    QCOMPARE(recorded(QStringLiteral("itemHeight")), QVariant(20));
+    QCOMPARE(host->getValue(plugin, QStringLiteral("itemWidth"), 0), QVariant(50));
+    // Changed: stored, and read from the store from then on.
+    host->saveValue(plugin, QStringLiteral("itemWidth"), 44);
+    QCOMPARE(recorded(QStringLiteral("itemWidth")).toInt(), 44);
+    host->saveValue(plugin, QStringLiteral("itemWidth"), 50);
+    QCOMPARE(recorded(QStringLiteral("itemWidth")).toInt(), 50);
+    QCOMPARE(recorded(QStringLiteral("itemHeight")), QVariant(20));
 }
 
 void TestPreviewHost::unloadingDeletesWidgetsFirst()

@@ -592,7 +592,7 @@ void TestPreviewLive::dialogOkSurvivesRestart()
         = QJsonDocument::fromJson(file.readAll()).object().value(itemKey).toObject();
     QCOMPARE(int(stored.value(key).type()), storedType);
     // Every setting went in, each in its own kind.
-    QVERIFY2(stored.size() >= 36, qPrintable(QString::number(stored.size())));
+    QVERIFY2(stored.size() >= 39, qPrintable(QString::number(stored.size())));
     for (const char *check :
          { "chartModeCheckBox", "cpuChartCheckBox", "memChartCheckBox", "netChartCheckBox" })
         QVERIFY2(stored.value(QLatin1String(check)).isBool(), check);

@@ -428,6 +428,10 @@ void TestPreviewParts::badOptions_data()
         << QStringLiteral("memUsedWidget takes a colour as #rrggbb or #aarrggbb");
     QTest::newRow("colour of five digits")
         << set(QStringLiteral("memUsedWidget=#12345")) << QStringLiteral("#aarrggbb");
+    QTest::newRow("colour of seven digits")
+        << set(QStringLiteral("memUsedWidget=#1234567")) << QStringLiteral("#aarrggbb");
+    QTest::newRow("colour of nine digits")
+        << set(QStringLiteral("memUsedWidget=#123456789")) << QStringLiteral("#aarrggbb");
     QTest::newRow("caption too long")
         << set(QStringLiteral("cpuDiyWordLineEdit=") + QString(51, QLatin1Char('x')))
         << QStringLiteral("a text of at most 50 characters");
@@ -540,6 +544,21 @@ void TestPreviewParts::settingsFromText_data()
         << QStringLiteral("memDiyWordLineEdit") << QString(51, QLatin1Char('m')) << refused;
     QTest::newRow("text that looks like a number")
         << QStringLiteral("cpuDiyWordLineEdit") << QStringLiteral("1") << QVariant(QString("1"));
+    // The settings after the first 36: an interface's name is at most what
+    // the kernel allows.
+    QTest::newRow("interfaces, one named")
+        << QStringLiteral("netInterfaceComboBox") << QStringLiteral("2") << QVariant(2);
+    QTest::newRow("interfaces, beyond the list")
+        << QStringLiteral("netInterfaceComboBox") << QStringLiteral("3") << refused;
+    QTest::newRow("interface name, 15 characters")
+        << QStringLiteral("netInterfaceLineEdit") << QStringLiteral("enp0s20f0u1u2c2")
+        << QVariant(QStringLiteral("enp0s20f0u1u2c2"));
+    QTest::newRow("interface name, 16 characters")
+        << QStringLiteral("netInterfaceLineEdit") << QStringLiteral("enp0s20f0u1u2c23") << refused;
+    QTest::newRow("scale, automatic")
+        << QStringLiteral("netScaleComboBox") << QStringLiteral("1") << QVariant(1);
+    QTest::newRow("scale, beyond the list")
+        << QStringLiteral("netScaleComboBox") << QStringLiteral("2") << refused;
     QTest::newRow("no setting") << QStringLiteral("enable") << QStringLiteral("1") << refused;
 }
 
@@ -905,8 +924,11 @@ void TestPreviewParts::storeCarriesOverEarlierIniStore()
         ini.setValue(QStringLiteral("nimbet/enable"), true);
         ini.setValue(QStringLiteral("nimbet/updateIntervalSpinBox"), 250);
         ini.setValue(QStringLiteral("nimbet/memUsedWidget"), QColor(21, 199, 195, 200));
+        ini.setValue(QStringLiteral("nimbet/cpuWorkWidget"), QStringLiteral("#ff102030"));
         ini.setValue(QStringLiteral("nimbet/cpuDiyWordLineEdit"), QStringLiteral("true"));
         ini.setValue(QStringLiteral("nimbet/fontSizeSpinBox"), QStringLiteral("huge"));
+        ini.setValue(QStringLiteral("nimbet/netScaleComboBox"), 1);
+        ini.setValue(QStringLiteral("nimbet/netInterfaceLineEdit"), QStringLiteral("0"));
         ini.setValue(QStringLiteral("fake/itemWidth"), 24);
         ini.setValue(QStringLiteral("nimbet-preview/position"), QStringLiteral("left"));
     }
@@ -931,6 +953,10 @@ void TestPreviewParts::storeCarriesOverEarlierIniStore()
         // as it was, for the plug-in to bound as it does any stored value.
         QCOMPARE(value("cpuDiyWordLineEdit"), QVariant(QStringLiteral("true")));
         QCOMPARE(value("fontSizeSpinBox"), QVariant(QStringLiteral("huge")));
+        // So for the settings added after the first 36: an interface's name
+        // of digits is a name still.
+        QCOMPARE(value("netScaleComboBox"), QVariant(1));
+        QCOMPARE(value("netInterfaceLineEdit"), QVariant(QStringLiteral("0")));
         QCOMPARE(store.value(QStringLiteral("fake"), QStringLiteral("itemWidth"), 0).toInt(), 24);
         QCOMPARE(
             store.value(QStringLiteral("nimbet-preview"), QStringLiteral("position"), QVariant())
@@ -940,9 +966,20 @@ void TestPreviewParts::storeCarriesOverEarlierIniStore()
 
     // The JSON document is there at once, the earlier store is read this
     // once only, and left as it was beside it.
+    // Each value in the kind the dialog stores it in: check boxes as
+    // booleans, numbers as numbers, colours by their names.
     const QJsonObject nimbet = readJson(file).value(QStringLiteral("nimbet")).toObject();
-    QCOMPARE(nimbet.value(QStringLiteral("chartModeCheckBox")), QJsonValue(true));
-    QCOMPARE(nimbet.value(QStringLiteral("updateIntervalSpinBox")), QJsonValue(250));
+    const QJsonObject kinds { { "chartModeCheckBox", true },
+                              { "netChartCheckBox", false },
+                              { "enable", true },
+                              { "updateIntervalSpinBox", 250 },
+                              { "memUsedWidget", "#c815c7c3" },
+                              { "cpuWorkWidget", "#102030" },
+                              { "cpuDiyWordLineEdit", "true" },
+                              { "fontSizeSpinBox", "huge" },
+                              { "netScaleComboBox", 1 },
+                              { "netInterfaceLineEdit", "0" } };
+    QVERIFY2(nimbet == kinds, QJsonDocument(nimbet).toJson(QJsonDocument::Compact).constData());
     if (!inPlace) {
         QCOMPARE(readBytes(earlier), earlierBytes);
         QSettings(earlier, QSettings::IniFormat)
@@ -966,6 +1003,12 @@ void TestPreviewParts::storeLeavesDamagedDocumentAlone_data()
                               << QStringLiteral("holds no JSON object");
     QTest::newRow("a word") << QByteArray("nimbet") << QStringLiteral("is not valid JSON");
     QTest::newRow("a broken array") << QByteArray("[1,") << QStringLiteral("is not valid JSON");
+    // Its first line looks like an INI group, but holds JSON's brackets.
+    QTest::newRow("a broken array of objects")
+        << QByteArray("[{\"nimbet\": {\"enable\": true}}]\n,")
+        << QStringLiteral("is not valid JSON");
+    QTest::newRow("a broken array of names")
+        << QByteArray("[\"nimbet\"]\n,") << QStringLiteral("is not valid JSON");
 }
 
 void TestPreviewParts::storeLeavesDamagedDocumentAlone()

@@ -72,6 +72,7 @@ private slots:
     void freshStoreIsReadable_data();
     void freshStoreIsReadable();
     void setIsForOneRun();
+    void recordRefusesFolderWithOtherFiles_data();
     void recordRefusesFolderWithOtherFiles();
 
 private:
@@ -610,11 +611,20 @@ void TestPreviewRun::setIsForOneRun()
     QCOMPARE(again.rects.value(QStringLiteral("item nimbet")).size(), bigItem);
 }
 
+void TestPreviewRun::recordRefusesFolderWithOtherFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a photo") << QStringLiteral("beach.jpg");
+    // A file manager's own, which a listing leaves out.
+    QTest::newRow("only a hidden file") << QStringLiteral(".directory");
+}
+
 void TestPreviewRun::recordRefusesFolderWithOtherFiles()
 {
+    QFETCH(QString, name);
     const QString folder = path(QStringLiteral("holiday"));
     QVERIFY(QDir().mkpath(folder));
-    QFile photo(QDir(folder).filePath(QStringLiteral("beach.jpg")));
+    QFile photo(QDir(folder).filePath(name));
     QVERIFY(photo.open(QIODevice::WriteOnly) && photo.write("x") == 1);
     photo.close();
     const PreviewRun run = runPreview(
@@ -623,12 +633,13 @@ void TestPreviewRun::recordRefusesFolderWithOtherFiles()
           QStringLiteral("--seconds"), QStringLiteral("1") },
         environment(QStringLiteral("offscreen")));
     QVERIFY2(run.finished && run.exitCode == 1, qPrintable(run.describe()));
-    QVERIFY2(run.errors.contains(QStringLiteral("holds other files (beach.jpg); record into a new "
-                                                "or empty folder")),
-             qPrintable(run.errors));
+    QVERIFY2(
+        run.errors.contains(
+            QStringLiteral("holds other files (%1); record into a new or empty folder").arg(name)),
+        qPrintable(run.errors));
     // Nothing was put beside the photo.
-    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList { QStringLiteral("beach.jpg") });
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList { name });
 }
 
 QTEST_MAIN(TestPreviewRun)

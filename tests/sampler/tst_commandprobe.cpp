@@ -8,8 +8,7 @@
 // children behind, and nothing left afterwards, neither a process, a zombie
 // nor a descriptor. The child gets none of the host's descriptors and no
 // relative PATH entries, and signals or reads that fail with EINTR change
-// nothing. This file is built twice, once for each way the runner can start
-// its child (NIMBET_EXPECTED_SPAWN).
+// nothing.
 #include "alarmstorm.h"
 #include "commandprobe.h"
 #include "processwatch.h"
@@ -17,11 +16,14 @@
 #include "stallwatch.h"
 
 #include <QElapsedTimer>
+#include <QSet>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -33,21 +35,24 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using Outcome = CommandProbe::Outcome;
 
+extern char **environ;
+
 namespace {
 // While set, making a process fails as it does when the process limit is
-// reached. The calls are counted, to tell which way the runner started its
-// child.
+// reached. The calls are counted, with the flags of the last one.
 bool failProcesses = false;
-int spawnCalls = 0;
-int forkCalls = 0;
+int cloneCalls = 0;
+int lastCloneFlags = 0;
 // While set, every other read from a non-blocking pipe fails with EINTR. A
 // read that finds nothing waits for nothing, so a signal alone never
 // interrupts the probe's reads; a host whose preloaded library or tracer
@@ -77,29 +82,29 @@ extern "C" ssize_t read(int fd, void *buffer, size_t size)
     return next(fd, buffer, size);
 }
 
-extern "C" int posix_spawn(pid_t *pid, const char *path, const posix_spawn_file_actions_t *actions,
-                           const posix_spawnattr_t *attributes, char *const argv[],
-                           char *const envp[])
+extern "C" int clone(int (*function)(void *), void *stack, int flags, void *argument, ...)
 {
-    ++spawnCalls;
-    if (failProcesses)
-        return EAGAIN;
-    using Spawn = int (*)(pid_t *, const char *, const posix_spawn_file_actions_t *,
-                          const posix_spawnattr_t *, char *const[], char *const[]);
-    static const Spawn next = reinterpret_cast<Spawn>(dlsym(RTLD_NEXT, "posix_spawn"));
-    return next(pid, path, actions, attributes, argv, envp);
-}
-
-extern "C" pid_t fork()
-{
-    ++forkCalls;
-    if (failProcesses) {
-        errno = EAGAIN;
-        return -1;
+    // The optional arguments go on as they came: Qt 6's QProcess makes its
+    // children with clone too, and asks for a pidfd through them.
+    va_list optional;
+    va_start(optional, argument);
+    void *parentTid = va_arg(optional, void *);
+    void *tls = va_arg(optional, void *);
+    void *childTid = va_arg(optional, void *);
+    va_end(optional);
+    // The runner's children share the host's memory until they run exec.
+    const bool runners = (flags & (CLONE_VM | CLONE_VFORK)) == (CLONE_VM | CLONE_VFORK);
+    if (runners) {
+        ++cloneCalls;
+        lastCloneFlags = flags;
+        if (failProcesses) {
+            errno = EAGAIN;
+            return -1;
+        }
     }
-    using Fork = pid_t (*)();
-    static const Fork next = reinterpret_cast<Fork>(dlsym(RTLD_NEXT, "fork"));
-    return next();
+    using Clone = int (*)(int (*)(void *), void *, int, void *, ...);
+    static const Clone next = reinterpret_cast<Clone>(dlsym(RTLD_NEXT, "clone"));
+    return next(function, stack, flags, argument, parentTid, tls, childTid);
 }
 
 namespace {
@@ -223,6 +228,12 @@ private slots:
     void alarmStormDuringRuns_data();
     void alarmStormDuringRuns();
     void alarmStormDuringDestruction();
+    void toolsDieWithAKilledHost_data();
+    void toolsDieWithAKilledHost();
+    void childSignals();
+    void pipeHiddenFromOtherChildren_data();
+    void pipeHiddenFromOtherChildren();
+    void hostIgnoringChildExits();
 
 private:
     void checkNothingLeft(int descriptorsBefore);
@@ -250,16 +261,15 @@ void TestCommandProbe::checkNothingLeft(int descriptorsBefore)
 
 void TestCommandProbe::spawnMethod()
 {
-    // The build's own way, the one this executable was built to test.
-    QCOMPARE(QByteArray(ShellChild::method()), QByteArray(NIMBET_EXPECTED_SPAWN));
-    spawnCalls = 0;
-    forkCalls = 0;
+    // One child per command, made in the host's memory rather than from a
+    // copy of it: a fork of a dock of some hundred megabytes took
+    // milliseconds of its GUI thread.
+    cloneCalls = 0;
     CommandProbe probe;
     const Run run = runCommand(&probe, "echo started");
     QCOMPARE(run.line, QByteArray("started\n"));
-    const bool forked = QByteArray(NIMBET_EXPECTED_SPAWN) == "fork";
-    QCOMPARE(forkCalls, forked ? 1 : 0);
-    QCOMPARE(spawnCalls, forked ? 0 : 1);
+    QCOMPARE(cloneCalls, 1);
+    QCOMPARE(lastCloneFlags & (CLONE_VM | CLONE_VFORK), CLONE_VM | CLONE_VFORK);
 }
 
 void TestCommandProbe::sameBytesAsFgets_data()
@@ -295,6 +305,7 @@ void TestCommandProbe::sameBytesAsFgets()
     QVERIFY(ProcessWatch::markedAliveAfterGrace(marker).isEmpty());
 
     const int descriptors = ProcessWatch::openDescriptors();
+    const CalmReference calm = CalmReference::measure();
     CommandProbe probe;
     const Run run = runCommand(&probe, command);
     QVERIFY(run.started);
@@ -305,7 +316,8 @@ void TestCommandProbe::sameBytesAsFgets()
     else
         QCOMPARE(run.line, QByteArray());
     QVERIFY2(run.elapsedMs < deadlineMs, QByteArray::number(run.elapsedMs).constData());
-    QVERIFY2(run.longestStallMs < stallLimitMs, stall(run).constData());
+    QVERIFY2(run.longestStallMs < calm.stallLimit(stallLimitMs, deadlineMs),
+             (stall(run) + "; " + calm.describe()).constData());
     QVERIFY(!probe.isRunning());
     // Reaped through the event loop, while the probe is still there.
     checkNothingLeft(descriptors);
@@ -328,15 +340,20 @@ void TestCommandProbe::hangs()
 {
     QFETCH(QByteArray, command);
     const int descriptors = ProcessWatch::openDescriptors();
+    const CalmReference calm = CalmReference::measure();
     CommandProbe probe;
     const Run run = runCommand(&probe, command);
     QVERIFY(run.started);
     QVERIFY(run.finished);
     QCOMPARE(run.outcome, Outcome::TimedOut);
     QCOMPARE(run.line, QByteArray());
-    QVERIFY2(run.elapsedMs >= deadlineMs - 10 && run.elapsedMs < deadlineMs + 500,
-             QByteArray::number(run.elapsedMs).constData());
-    QVERIFY2(run.longestStallMs < stallLimitMs, stall(run).constData());
+    // Its whole deadline, and no more than a timer of that length takes on
+    // this machine now.
+    const QByteArray timing = QByteArray::number(run.elapsedMs) + " ms; " + calm.describe();
+    QVERIFY2(run.elapsedMs >= deadlineMs - 10, timing.constData());
+    QVERIFY2(run.elapsedMs < deadlineMs + calm.lateLimit(500, deadlineMs), timing.constData());
+    QVERIFY2(run.longestStallMs < calm.stallLimit(stallLimitMs, deadlineMs),
+             (stall(run) + "; " + calm.describe()).constData());
     checkNothingLeft(descriptors);
 }
 
@@ -599,10 +616,230 @@ void TestCommandProbe::alarmStormDuringDestruction()
     QCOMPARE(ProcessWatch::markedAliveAfterGrace(marker), QList<int>());
 }
 
+namespace {
+
+// Run as a host with --probe COMMAND: starts the command and waits for ever,
+// until the test kills it.
+int hostProbe(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    CommandProbe probe;
+    if (!probe.start(argv[2], 600000))
+        return 3;
+    return app.exec();
+}
+
+// Live processes carrying marker that run the program name.
+int runningMarked(const QByteArray &marker, const QByteArray &name)
+{
+    int count = 0;
+    for (int pid : ProcessWatch::markedAlive(marker)) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        count += comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name;
+    }
+    return count;
+}
+
+} // namespace
+
+void TestCommandProbe::toolsDieWithAKilledHost_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<int>("sleeps"); // sleep processes the command runs at once
+    QTest::addColumn<int>("signal");
+    // A killed host runs no destructor and kills nothing itself.
+    for (int signal : { SIGKILL, SIGTERM }) {
+        const char *name = signal == SIGKILL ? "SIGKILL" : "SIGTERM";
+        QTest::addRow("hung tool, %s", name) << QByteArray("sleep 60") << 1 << signal;
+        QTest::addRow("pipeline, %s", name) << QByteArray("sleep 60 | sleep 61") << 2 << signal;
+        QTest::addRow("tool left running behind, %s", name)
+            << QByteArray("sleep 60 & sleep 61") << 2 << signal;
+        QTest::addRow("tools ignore hangups, %s", name)
+            << QByteArray("trap '' HUP TERM INT; sleep 60 | sleep 61") << 2 << signal;
+    }
+}
+
+void TestCommandProbe::toolsDieWithAKilledHost()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(int, sleeps);
+    QFETCH(int, signal);
+    const QByteArray mark = QByteArray::number(::getpid()) + "-host";
+    const QByteArray hostMarker = "NIMBET_PROBE_MARK=" + mark;
+    QProcess host;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("NIMBET_PROBE_MARK"), QString::fromLatin1(mark));
+    host.setProcessEnvironment(environment);
+    host.setProcessChannelMode(QProcess::ForwardedChannels);
+    host.start(QCoreApplication::applicationFilePath(),
+               { QStringLiteral("--probe"), QString::fromLatin1(command) });
+    QVERIFY2(host.waitForStarted(), qPrintable(host.errorString()));
+    const bool running
+        = QTest::qWaitFor([&] { return runningMarked(hostMarker, "sleep") == sleeps; }, 10000);
+    ::kill(pid_t(host.processId()), signal);
+    QVERIFY(host.waitForFinished(10000));
+    const QList<int> left = ProcessWatch::markedAliveAfterGrace(hostMarker);
+    for (int pid : left)
+        ::kill(pid, SIGKILL);
+    QVERIFY2(running, "the tools never ran");
+    QCOMPARE(host.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(left, QList<int>());
+}
+
+void TestCommandProbe::childSignals()
+{
+    // A host that ignores and blocks signals of its own: the tools get the
+    // dispositions and the mask a new process has. (As any command sh runs
+    // in the background, they ignore SIGINT and SIGQUIT, which nobody sends
+    // a tool without a terminal.)
+    const QList<int> ignored { SIGPIPE, SIGTERM, SIGHUP, SIGUSR1, SIGALRM, SIGCHLD };
+    struct sigaction ignore
+    {
+    };
+    ignore.sa_handler = SIG_IGN;
+    QList<struct sigaction> saved;
+    for (int signal : ignored) {
+        struct sigaction previous
+        {
+        };
+        ::sigaction(signal, &ignore, &previous);
+        saved << previous;
+    }
+    sigset_t blocked;
+    sigset_t savedMask;
+    sigemptyset(&blocked);
+    for (int signal : { SIGUSR2, SIGTERM, SIGWINCH })
+        sigaddset(&blocked, signal);
+    pthread_sigmask(SIG_BLOCK, &blocked, &savedMask);
+    CommandProbe probe;
+    const Run run
+        = runCommand(&probe, "grep -E '^Sig(Blk|Ign):' /proc/self/status | tr '\\n\\t' '  '; echo");
+    pthread_sigmask(SIG_SETMASK, &savedMask, nullptr);
+    for (int i = 0; i < ignored.size(); ++i)
+        ::sigaction(ignored[i], &saved[i], nullptr);
+
+    QCOMPARE(run.outcome, Outcome::Line);
+    const QList<QByteArray> fields = run.line.simplified().split(' ');
+    QCOMPARE(fields.size(), 4);
+    QCOMPARE(fields[0], QByteArray("SigBlk:"));
+    QCOMPARE(fields[1].toULongLong(nullptr, 16), 0ULL);
+    QCOMPARE(fields[2], QByteArray("SigIgn:"));
+    quint64 hostIgnored = 0;
+    for (int signal : ignored)
+        hostIgnored |= 1ULL << (signal - 1);
+    QCOMPARE(fields[3].toULongLong(nullptr, 16) & hostIgnored, 0ULL);
+}
+
+void TestCommandProbe::pipeHiddenFromOtherChildren_data()
+{
+    QTest::addColumn<bool>("standardClosed");
+    QTest::newRow("standard descriptors open") << false;
+    // The pipe's ends then come out as 0 and 1 and are moved up.
+    QTest::newRow("standard descriptors closed") << true;
+}
+
+void TestCommandProbe::pipeHiddenFromOtherChildren()
+{
+    // While a probe runs, the host starts programs of its own, in whatever
+    // careless way: none may see the probe's pipe, or the probe would never
+    // see its end while that program runs.
+    QFETCH(bool, standardClosed);
+    const auto pipes = [] {
+        QSet<QByteArray> found;
+        for (int fd = 0; fd < 1024; ++fd) {
+            const QByteArray target = descriptorTarget(fd);
+            if (target.startsWith("pipe:"))
+                found << target;
+        }
+        return found;
+    };
+    // The host's own program writes into this one.
+    int ends[2] = { -1, -1 };
+    QCOMPARE(::pipe(ends), 0);
+    const QSet<QByteArray> before = pipes();
+    int saved[3];
+    for (int fd = 0; fd < 3; ++fd)
+        saved[fd] = ::fcntl(fd, F_DUPFD_CLOEXEC, 10);
+    if (standardClosed) {
+        for (int fd = 0; fd < 3; ++fd)
+            ::close(fd);
+    }
+    CommandProbe probe;
+    const bool started = probe.start("sleep 60", deadlineMs);
+    const QSet<QByteArray> probePipes = pipes() - before;
+    // Started without any care for descriptors, as a host's library might.
+    pid_t other = -1;
+    const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
+    {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+        char *const argv[] = { const_cast<char *>(self.constData()),
+                               const_cast<char *>("--list-descriptors"), nullptr };
+        if (::posix_spawn(&other, self.constData(), &actions, nullptr, argv, environ) != 0)
+            other = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(ends[1]);
+    }
+    for (int fd = 0; fd < 3; ++fd) {
+        ::dup2(saved[fd], fd);
+        ::close(saved[fd]);
+    }
+    QByteArray listed;
+    char buffer[4096];
+    for (ssize_t got; ends[0] >= 0 && (got = ::read(ends[0], buffer, sizeof(buffer))) > 0;)
+        listed.append(buffer, int(got));
+    if (ends[0] >= 0)
+        ::close(ends[0]);
+    if (other > 0)
+        ::waitpid(other, nullptr, 0);
+
+    QVERIFY(started);
+    QCOMPARE(probePipes.size(), 1); // our end; the shell's went with it
+    QVERIFY2(other > 0, "the host's own program did not start");
+    QVERIFY2(listed.contains("1:pipe:"), listed.constData());
+    for (const QByteArray &pipe : probePipes)
+        QVERIFY2(!listed.contains(pipe), listed.constData());
+}
+
+void TestCommandProbe::hostIgnoringChildExits()
+{
+    // The kernel reaps the shells of a host that ignores SIGCHLD: once the
+    // shell is gone the watch for it ends, instead of looking for it ever
+    // more slowly for the probe's whole life.
+    struct sigaction ignore
+    {
+    };
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction saved
+    {
+    };
+    ::sigaction(SIGCHLD, &ignore, &saved);
+    const int descriptors = ProcessWatch::openDescriptors();
+    CommandProbe probe;
+    QList<Outcome> outcomes;
+    for (const QByteArray &command : { QByteArray("echo x; sleep 60"), QByteArray("sleep 60") })
+        outcomes
+            << runCommand(&probe, command, command.startsWith("echo") ? deadlineMs : 300).outcome;
+    const auto watching = [&probe] {
+        const QList<QTimer *> timers = probe.findChildren<QTimer *>();
+        return std::any_of(timers.begin(), timers.end(),
+                           [](const QTimer *timer) { return timer->isActive(); });
+    };
+    const bool ended = QTest::qWaitFor([&] { return !watching(); }, 3000);
+    ::sigaction(SIGCHLD, &saved, nullptr);
+    QCOMPARE(outcomes, (QList<Outcome> { Outcome::Line, Outcome::TimedOut }));
+    QVERIFY2(ended, "the probe still watches for shells the kernel has reaped");
+    QCOMPARE(ProcessWatch::openDescriptors(), descriptors);
+    QCOMPARE(ProcessWatch::markedAliveAfterGrace(marker), QList<int>());
+}
+
 int main(int argc, char **argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--list-descriptors") == 0)
         return listDescriptors();
+    if (argc == 3 && std::strcmp(argv[1], "--probe") == 0)
+        return hostProbe(argc, argv);
     QCoreApplication app(argc, argv);
     TestCommandProbe test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -3,11 +3,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The built module driven as the dock drives it, with its counter files
-// pointed at fixtures through the plug-in's "procRoot" property: the timer's
-// ticks reach the dock, the tooltip is sized for the lines of the sample, and
-// a failure is reported on standard error without a hand-off.
+// pointed at fixtures through the plug-in's "procRoot" property, and its
+// sensor and interface files through "sysRoot": the timer's ticks reach the
+// dock, the tooltip is sized for the lines of the sample, the temperature
+// comes from the kernel's files where sensors has none, and a failure is
+// reported on standard error without a hand-off.
 #include "dockhost.h"
 #include "procroot.h"
+#include "sysroot.h"
 
 #include <QFontMetrics>
 #include <QTimer>
@@ -29,6 +32,7 @@ private slots:
 
     void readsProcByDefault();
     void timerTicksWithFixtures();
+    void temperatureFromTheKernelsFiles();
     void failureReportedWithoutHandOff();
 
 private:
@@ -73,6 +77,7 @@ void TestHostSampler::readsProcByDefault()
 {
     QVERIFY(host->load());
     QCOMPARE(host->instance()->property("procRoot").toString(), QStringLiteral("/proc"));
+    QCOMPARE(host->instance()->property("sysRoot").toString(), QStringLiteral("/sys"));
 }
 
 void TestHostSampler::timerTicksWithFixtures()
@@ -105,6 +110,31 @@ void TestHostSampler::timerTicksWithFixtures()
     for (const QString &line : lines)
         widest = qMax(widest, metrics.horizontalAdvance(line));
     QCOMPARE(tips->size(), QSize(widest + 20, metrics.height() * lines.size()));
+}
+
+void TestHostSampler::temperatureFromTheKernelsFiles()
+{
+    // An AMD machine: sensors has no Core 0 line, k10temp's Tctl reads 54.875.
+    qputenv("FAKE_SENSORS", "nocore");
+    SysRoot sys(QStringLiteral("k10temp"));
+    QVERIFY(sys.isValid());
+    host->store.insert(QStringLiteral("batInfoComboBox"), 1);
+    HostAbi::PluginItem *plugin = host->load();
+    QVERIFY(plugin);
+    QVERIFY(host->instance()->setProperty("procRoot", root->path()));
+    QVERIFY(host->instance()->setProperty("sysRoot", sys.path()));
+    QCOMPARE(host->instance()->property("sysRoot").toString(), sys.path());
+    plugin->init(host.get());
+    host->instance()->findChild<QTimer *>()->stop();
+    QVERIFY(QMetaObject::invokeMethod(host->instance(), "refreshInfo", Qt::DirectConnection));
+    QTRY_COMPARE(host->count(QStringLiteral("itemUpdate")), 3);
+    qunsetenv("FAKE_SENSORS");
+
+    // What the tooltip shows, as assistive tools read it.
+    QWidget *tips = plugin->itemTipsWidget(QStringLiteral("nimbet"));
+    QVERIFY(tips);
+    QCOMPARE(tips->accessibleDescription().section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral("CPU:   0% 54.9℃"));
 }
 
 void TestHostSampler::failureReportedWithoutHandOff()

@@ -14,6 +14,7 @@
 #include "procroot.h"
 #include "recordingproxy.h"
 #include "stallwatch.h"
+#include "sysroot.h"
 #include "tipswidget.h"
 
 #include <QElapsedTimer>
@@ -65,6 +66,9 @@ private:
 
     QByteArray marker;
     std::unique_ptr<ProcRoot> root;
+    // A Raspberry Pi's, whose zone reads 45.3 degrees where sensors finds
+    // nothing in time; its Core 0 line reads 45.5.
+    std::unique_ptr<SysRoot> sys;
     std::unique_ptr<RecordingProxy> dock;
     std::unique_ptr<NimbetPlugin> plugin;
 };
@@ -81,6 +85,8 @@ void TestProbeHangs::init()
     qunsetenv("FAKE_UPOWER_HANG");
     qunsetenv("FAKE_SENSORS_HANG");
     root.reset(new ProcRoot);
+    sys.reset(new SysRoot(QStringLiteral("arm")));
+    QVERIFY(sys->isValid());
     QVERIFY(root->write(QStringLiteral("stat"), ProcRoot::stat(100, 0, 100, 800)));
     QVERIFY(
         root->write(QStringLiteral("meminfo"), ProcRoot::meminfo(1000000, 750000, 500000, 400000)));
@@ -105,6 +111,7 @@ void TestProbeHangs::start(int interval)
     dock->store.insert(QStringLiteral("batInfoComboBox"), 1);
     plugin.reset(new NimbetPlugin);
     plugin->setProcRoot(root->path());
+    plugin->setSysRoot(sys->path());
     plugin->init(dock.get());
     dock->calls.clear();
 }
@@ -117,7 +124,7 @@ QStringList TestProbeHangs::tooltip()
 
 void TestProbeHangs::checkNothingLeft(int descriptorsBefore)
 {
-    QCOMPARE(ProcessWatch::openDescriptors(), descriptorsBefore);
+    QCOMPARE(ProcessWatch::ownDescriptors(), descriptorsBefore);
     QCOMPARE(ProcessWatch::childrenAfterGrace(), QList<int>());
     QCOMPARE(ProcessWatch::markedAliveAfterGrace(marker), QList<int>());
 }
@@ -149,16 +156,17 @@ void TestProbeHangs::hangs_data()
         << QByteArray("nonewline") << QByteArray() << QString() << QStringLiteral("45.5℃") << upower
         << true;
     QTest::newRow("sensors sleeps")
-        << QByteArray() << QByteArray("sleep") << bat << QStringLiteral("0℃") << sensors << true;
+        << QByteArray() << QByteArray("sleep") << bat << QStringLiteral("45.3℃") << sensors << true;
     QTest::newRow("sensors leaves a child holding the pipe")
-        << QByteArray() << QByteArray("orphan") << bat << QStringLiteral("0℃") << sensors << true;
+        << QByteArray() << QByteArray("orphan") << bat << QStringLiteral("45.3℃") << sensors
+        << true;
     QTest::newRow("sensors prints 100 MB") << QByteArray() << QByteArray("huge") << bat
                                            << QStringLiteral("45.5℃") << QString() << false;
     QTest::newRow("sensors: no newline, then silence")
-        << QByteArray() << QByteArray("nonewline") << bat << QStringLiteral("0℃") << sensors
+        << QByteArray() << QByteArray("nonewline") << bat << QStringLiteral("45.3℃") << sensors
         << true;
     QTest::newRow("both sleep") << QByteArray("sleep") << QByteArray("sleep") << QString()
-                                << QStringLiteral("0℃") << upower + sensors << true;
+                                << QStringLiteral("45.3℃") << upower + sensors << true;
     QTest::newRow("both flood") << QByteArray("huge") << QByteArray("huge") << bat
                                 << QStringLiteral("45.5℃") << QString() << false;
 }
@@ -174,7 +182,8 @@ void TestProbeHangs::hangs()
 
     qputenv("FAKE_UPOWER_HANG", upowerHang);
     qputenv("FAKE_SENSORS_HANG", sensorsHang);
-    const int descriptors = ProcessWatch::openDescriptors();
+    const int descriptors = ProcessWatch::ownDescriptors();
+    const CalmReference calm = CalmReference::measure();
     QString printed;
     qint64 roundMs = -1;
     qint64 stallMs = -1;
@@ -200,20 +209,20 @@ void TestProbeHangs::hangs()
     }
     QCOMPARE(printed, messages);
     const QByteArray timing = "round " + QByteArray::number(roundMs) + " ms, longest stall "
-        + QByteArray::number(stallMs) + " ms";
+        + QByteArray::number(stallMs) + " ms; " + calm.describe();
     qInfo("%s", timing.constData());
     QVERIFY2(roundMs >= 0, timing.constData());
     // A tool that hangs is given its whole deadline, and no more; a flood
     // that ends on its own within it is read (the readings below show it).
     if (hung)
         QVERIFY2(roundMs >= deadlineMs - 20, timing.constData());
-    QVERIFY2(roundMs < deadlineMs + 500, timing.constData());
-    QVERIFY2(stallMs < stallLimitMs, timing.constData());
+    QVERIFY2(roundMs < deadlineMs + calm.lateLimit(500, deadlineMs), timing.constData());
+    QVERIFY2(stallMs < calm.stallLimit(stallLimitMs, deadlineMs), timing.constData());
     // The ticks went on all along, some fourteen of them.
     QVERIFY2(dock->count(QStringLiteral("itemUpdate")) >= 8,
              qPrintable(dock->calls.join(QLatin1Char(','))));
 
-    // The readings of a tool that found nothing.
+    // The readings of a tool that found nothing: the kernel's own files then.
     QCOMPARE(plugin->sample().cpuTempText, temperature);
     const QStringList lines = tooltip();
     QCOMPARE(lines.value(0), QStringLiteral("CPU:   0% ") + temperature);
@@ -226,7 +235,7 @@ void TestProbeHangs::thousandProbeRounds()
     // The longest interval runs the probes on every other tick.
     start(10000);
     plugin->findChild<QTimer *>()->stop();
-    const int descriptors = ProcessWatch::openDescriptors();
+    const int descriptors = ProcessWatch::ownDescriptors();
     StallWatch watch;
     for (int i = 0; i < 2000; ++i) {
         StderrCapture capture;
@@ -248,7 +257,7 @@ void TestProbeHangs::alarmStormDuringRounds()
 {
     start(10000);
     plugin->findChild<QTimer *>()->stop();
-    const int descriptors = ProcessWatch::openDescriptors();
+    const int descriptors = ProcessWatch::ownDescriptors();
     const sig_atomic_t before = AlarmStorm::count();
     QStringList failures;
     {
@@ -286,7 +295,7 @@ void TestProbeHangs::alarmStormDuringTeardown()
     // reaps them, whatever interrupts its waits.
     qputenv("FAKE_UPOWER_HANG", "sleep");
     qputenv("FAKE_SENSORS_HANG", "sleep");
-    const int descriptors = ProcessWatch::openDescriptors();
+    const int descriptors = ProcessWatch::ownDescriptors();
     QList<int> left;
     int destroyed = 0;
     {
@@ -305,7 +314,7 @@ void TestProbeHangs::alarmStormDuringTeardown()
     }
     QCOMPARE(left, QList<int>());
     QCOMPARE(destroyed, 10);
-    QCOMPARE(ProcessWatch::openDescriptors(), descriptors);
+    QCOMPARE(ProcessWatch::ownDescriptors(), descriptors);
     QCOMPARE(ProcessWatch::markedAliveAfterGrace(marker), QList<int>());
 }
 

@@ -4,11 +4,13 @@
 
 // The line parsers and the arithmetic of one tick, fed text directly.
 #include "procparsers.h"
+#include "readingbounds.h"
 
 #include <QtTest>
 
 #include <clocale>
 #include <cstring>
+#include <limits>
 
 using namespace ProcParsers;
 
@@ -42,6 +44,8 @@ private slots:
     void probeLines();
     void temperatureForms_data();
     void temperatureForms();
+    void readingBounds_data();
+    void readingBounds();
     void probeCounterSteps_data();
     void probeCounterSteps();
 };
@@ -416,7 +420,9 @@ void TestProcParsers::probeLines()
     double power = -1.0;
     double temperature = -7.0;
     parseEnergyRate(line.constData(), &power);
-    parseCore0Temperature(line.constData(), &temperature);
+    // Whether the line held a reading decides whether the kernel's files
+    // are asked instead.
+    QCOMPARE(parseCore0Temperature(line.constData(), &temperature), celsius != -7.0);
     QCOMPARE(power, watts);
     QCOMPARE(temperature, celsius);
 }
@@ -437,6 +443,40 @@ void TestProcParsers::temperatureForms()
     QFETCH(double, celsius);
     QFETCH(QString, text);
     QCOMPARE(temperatureText(celsius), text);
+}
+
+void TestProcParsers::readingBounds_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("temperature"); // taken as a CPU temperature in °C
+    QTest::addColumn<bool>("batteryRate"); // taken as a battery rate in W
+    const double infinity = std::numeric_limits<double>::infinity();
+    QTest::newRow("typical") << 45.5 << true << true;
+    QTest::newRow("zero") << 0.0 << true << true;
+    QTest::newRow("negative zero") << -0.0 << true << true;
+    QTest::newRow("coldest") << -55.0 << true << false;
+    QTest::newRow("below the coldest") << -55.01 << false << false;
+    QTest::newRow("hottest") << 150.0 << true << true;
+    QTest::newRow("above the hottest") << 150.01 << false << true;
+    QTest::newRow("highest rate") << 500.0 << false << true;
+    QTest::newRow("above the highest rate") << 500.01 << false << false;
+    QTest::newRow("slightly negative rate") << -0.01 << true << false;
+    QTest::newRow("1e35") << 1e35 << false << false;
+    QTest::newRow("-1e35") << -1e35 << false << false;
+    QTest::newRow("largest double") << std::numeric_limits<double>::max() << false << false;
+    QTest::newRow("inf") << infinity << false << false;
+    QTest::newRow("-inf") << -infinity << false << false;
+    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << false << false;
+    QTest::newRow("-nan") << -std::numeric_limits<double>::quiet_NaN() << false << false;
+}
+
+void TestProcParsers::readingBounds()
+{
+    QFETCH(double, value);
+    QFETCH(bool, temperature);
+    QFETCH(bool, batteryRate);
+    QCOMPARE(ReadingBounds::isCpuTemperature(value), temperature);
+    QCOMPARE(ReadingBounds::isBatteryRate(value), batteryRate);
 }
 
 void TestProcParsers::probeCounterSteps_data()

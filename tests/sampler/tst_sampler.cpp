@@ -6,12 +6,15 @@
 // for upower and sensors first on PATH: what each tick stores and shows, the
 // failures with their messages, the pacing of the probes and the hand-off to
 // the item, the tooltip and the dock, by the tick and by each probe's reading
-// as it comes in.
+// as it comes in; the temperature from the kernel's sensor files where sensors
+// has none, and the interfaces each choice counts, against fixture trees of
+// /sys.
 #include "nimbetplugin.h"
 #include "processwatch.h"
 #include "procroot.h"
 #include "recordingproxy.h"
 #include "streamchart.h"
+#include "sysroot.h"
 #include "tipswidget.h"
 
 #include <QImage>
@@ -30,7 +33,6 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -42,20 +44,26 @@ namespace {
 QByteArray failingCommand;
 int failingError = EMFILE;
 int spawnAttempts = 0;
+
+using Exec = int (*)(const char *, char *const[], char *const[]);
+// Looked up before any child runs: the child may take no lock.
+const Exec realExecve = reinterpret_cast<Exec>(dlsym(RTLD_NEXT, "execve"));
 } // namespace
 
-extern "C" int posix_spawn(pid_t *pid, const char *path, const posix_spawn_file_actions_t *actions,
-                           const posix_spawnattr_t *attributes, char *const argv[],
-                           char *const envp[])
+// The probes' child runs this in the host's memory, before it becomes the
+// shell: what it counts and fails here the host sees.
+extern "C" int execve(const char *path, char *const argv[], char *const envp[])
 {
     ++spawnAttempts;
-    if (!failingCommand.isEmpty() && argv[0] && argv[1] && argv[2]
-        && std::strstr(argv[2], failingCommand.constData()))
-        return failingError;
-    using Spawn = int (*)(pid_t *, const char *, const posix_spawn_file_actions_t *,
-                          const posix_spawnattr_t *, char *const[], char *const[]);
-    static const Spawn next = reinterpret_cast<Spawn>(dlsym(RTLD_NEXT, "posix_spawn"));
-    return next(pid, path, actions, attributes, argv, envp);
+    if (!failingCommand.isEmpty()) {
+        for (char *const *argument = argv; *argument; ++argument) {
+            if (std::strstr(*argument, failingCommand.constData())) {
+                errno = failingError;
+                return -1;
+            }
+        }
+    }
+    return realExecve(path, argv, envp);
 }
 
 namespace {
@@ -167,6 +175,10 @@ private slots:
     void memoryAndSwap();
     void interfaces_data();
     void interfaces();
+    void interfaceChoice_data();
+    void interfaceChoice();
+    void namedInterfaceComesAndGoes();
+    void anotherChoiceStartsAfresh();
     void ratesAgainstInterval_data();
     void ratesAgainstInterval();
     void countersGoingBackwards();
@@ -180,7 +192,12 @@ private slots:
     void probePacing_data();
     void probePacing();
     void laterProbesReplaceReadings();
+    void temperatureFromKernelFiles_data();
+    void temperatureFromKernelFiles();
+    void temperatureFileFollowed();
     void readingsHandedOnAtOnce();
+    void lateReadingsAddNoChartSample_data();
+    void lateReadingsAddNoChartSample();
     void toolStillRunningIsNotStartedTwice();
     void batteryCommandCannotStart();
     void sensorsCommandCannotStart();
@@ -195,13 +212,20 @@ private slots:
 private:
     void start(const QVariant &interval = 1000, int batInfo = 0);
     QString tick();
+    // The first tick, with the probes on, with the stand-ins' environment
+    // set as given ("NAME=value", or "PATH" for a shell that finds grep but
+    // neither tool), on the readings of statA, memA and netA.
+    QString probeTickWith(const QByteArrayList &environment);
     bool probesSettle();
     bool lay(const QByteArray &stat, const QByteArray &meminfo, const QByteArray &netDev);
     QStringList tooltip();
     Dock::TipsWidget *tips();
     QStringList probeRuns() const;
+    QList<QImage> chartsAfterTicks(int interval, int batInfo, int ticks);
 
     std::unique_ptr<ProcRoot> root;
+    // Sensors of everything but the CPU, unless a test lays out another tree.
+    std::unique_ptr<SysRoot> sys;
     std::unique_ptr<TickProxy> dock;
     std::unique_ptr<NimbetPlugin> plugin;
     QTemporaryDir logDir;
@@ -227,6 +251,8 @@ void TestSampler::init()
     failingCommand.clear();
     failingError = EMFILE;
     root.reset(new ProcRoot);
+    sys.reset(new SysRoot(QStringLiteral("none")));
+    QVERIFY(sys->isValid());
     dock.reset(new TickProxy);
 }
 
@@ -237,6 +263,7 @@ void TestSampler::cleanup()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     dock.reset();
     root.reset();
+    sys.reset();
 }
 
 void TestSampler::start(const QVariant &interval, int batInfo)
@@ -245,6 +272,7 @@ void TestSampler::start(const QVariant &interval, int batInfo)
     dock->store.insert(QStringLiteral("batInfoComboBox"), batInfo);
     plugin.reset(new NimbetPlugin);
     plugin->setProcRoot(root->path());
+    plugin->setSysRoot(sys->path());
     plugin->init(dock.get());
     // Ticks come from the test alone.
     plugin->findChild<QTimer *>()->stop();
@@ -260,6 +288,29 @@ QString TestSampler::tick()
     if (!probesSettle())
         return QStringLiteral("the probes never delivered their readings");
     return capture.text();
+}
+
+QString TestSampler::probeTickWith(const QByteArrayList &environment)
+{
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir bareBin;
+    for (const QByteArray &setting : environment) {
+        if (setting == "PATH") {
+            if (!QFile::link(QStandardPaths::findExecutable(QStringLiteral("grep")),
+                             bareBin.filePath(QStringLiteral("grep"))))
+                return QStringLiteral("no grep to link");
+            qputenv("PATH", QFile::encodeName(bareBin.path()));
+        } else {
+            const int equals = setting.indexOf('=');
+            qputenv(setting.left(equals).constData(), setting.mid(equals + 1));
+        }
+    }
+    if (!lay(statA, memA, netA))
+        return QStringLiteral("the kernel files could not be laid out");
+    start(1000, 1);
+    const QString printed = tick();
+    qputenv("PATH", path);
+    return printed;
 }
 
 bool TestSampler::probesSettle()
@@ -464,6 +515,173 @@ void TestSampler::interfaces()
     QCOMPARE(tooltip().value(3), upLine);
     QCOMPARE(tooltip().value(4), downLine);
     QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 1);
+}
+
+void TestSampler::interfaceChoice_data()
+{
+    QTest::addColumn<QVariant>("choice");   // netInterfaceComboBox, or none stored
+    QTest::addColumn<QVariant>("name");     // netInterfaceLineEdit, or none stored
+    QTest::addColumn<QString>("sysTree");   // what /sys knows of the interfaces
+    QTest::addColumn<QByteArray>("netDev"); // empty for fixtures/netdev/mixed
+    QTest::addColumn<QString>("upLine");
+    QTest::addColumn<QString>("downLine");
+
+    // Received: eth0 10 000 000, wlan0 2 000 000, docker0 and its veth
+    // 3 000 000 each, tun0 400 000, br0 500 000; a tenth of that sent.
+    const QString net = QStringLiteral("net");
+    const QString all = QStringLiteral("UP:  1.8M   0K/s");
+    const QString allDown = QStringLiteral("DOWN: 18M   0K/s");
+    QTest::newRow("nothing stored: all but lo")
+        << QVariant() << QVariant() << net << QByteArray() << all << allDown;
+    QTest::newRow("all but lo") << QVariant(0) << QVariant(QStringLiteral("tun0")) << net
+                                << QByteArray() << all << allDown;
+    // eth0 and wlan0 only: the bridge, the container's pair and the tunnel
+    // carry what they carry as well.
+    QTest::newRow("physical only")
+        << QVariant(1) << QVariant() << net << QByteArray() << QStringLiteral("UP:  1.1M   0K/s")
+        << QStringLiteral("DOWN: 11M   0K/s");
+    QTest::newRow("physical only, as the store gives it")
+        << QVariant(1.0) << QVariant() << net << QByteArray() << QStringLiteral("UP:  1.1M   0K/s")
+        << QStringLiteral("DOWN: 11M   0K/s");
+    QTest::newRow("physical only, no devices known")
+        << QVariant(1) << QVariant() << QString() << QByteArray()
+        << QStringLiteral("UP:    0K   0K/s") << QStringLiteral("DOWN:  0K   0K/s");
+    QTest::newRow("one named") << QVariant(2) << QVariant(QStringLiteral("tun0")) << net
+                               << QByteArray() << QStringLiteral("UP:   39K   0K/s")
+                               << QStringLiteral("DOWN:391K   0K/s");
+    QTest::newRow("one named, a long name")
+        << QVariant(2) << QVariant(QStringLiteral("docker0")) << net << QByteArray()
+        << QStringLiteral("UP:  293K   0K/s") << QStringLiteral("DOWN:2.9M   0K/s");
+    QTest::newRow("one named, not there")
+        << QVariant(2) << QVariant(QStringLiteral("eth9")) << net << QByteArray()
+        << QStringLiteral("UP:    0K   0K/s") << QStringLiteral("DOWN:  0K   0K/s");
+    // Only the very name: not lo's, not one it begins.
+    QTest::newRow("one named, lo")
+        << QVariant(2) << QVariant(QStringLiteral("lo")) << net << QByteArray()
+        << QStringLiteral("UP:  4.8M   0K/s") << QStringLiteral("DOWN:4.8M   0K/s");
+    QTest::newRow("one named, a prefix")
+        << QVariant(2) << QVariant(QStringLiteral("eth")) << net << QByteArray()
+        << QStringLiteral("UP:    0K   0K/s") << QStringLiteral("DOWN:  0K   0K/s");
+    QTest::newRow("one named, no name given")
+        << QVariant(2) << QVariant(QString()) << net << QByteArray() << all << allDown;
+    // A name that would lead out of class/net is never looked up there, even
+    // where the folder it leads to has a device.
+    QTest::newRow("physical only, a name with a path")
+        << QVariant(1) << QVariant() << net
+        << ProcRoot::netDev({ { "../eth0", 1000000, 100000 }, { "wlan0", 20000, 2000 } })
+        << QStringLiteral("UP:  2.0K   0K/s") << QStringLiteral("DOWN: 20K   0K/s");
+}
+
+void TestSampler::interfaceChoice()
+{
+    QFETCH(QVariant, choice);
+    QFETCH(QVariant, name);
+    QFETCH(QString, sysTree);
+    QFETCH(QByteArray, netDev);
+    QFETCH(QString, upLine);
+    QFETCH(QString, downLine);
+    sys.reset(new SysRoot(sysTree));
+    QVERIFY(sys->isValid());
+    QVERIFY(sys->addInterface(QStringLiteral("../eth0"), true));
+    if (choice.isValid())
+        dock->store.insert(QStringLiteral("netInterfaceComboBox"), choice);
+    if (name.isValid())
+        dock->store.insert(QStringLiteral("netInterfaceLineEdit"), name);
+    QVERIFY(lay(statA, memA, netDev));
+    if (netDev.isEmpty())
+        QVERIFY(root->copy(QStringLiteral("net/dev"), QStringLiteral("netdev/mixed")));
+    start();
+    QCOMPARE(tick(), QString());
+    QCOMPARE(tooltip().value(3), upLine);
+    QCOMPARE(tooltip().value(4), downLine);
+}
+
+void TestSampler::namedInterfaceComesAndGoes()
+{
+    // A VPN's tunnel, counted alone, beside a busy physical link.
+    dock->store.insert(QStringLiteral("netInterfaceComboBox"), 2);
+    dock->store.insert(QStringLiteral("netInterfaceLineEdit"), QStringLiteral("tun0"));
+    const auto both = [](quint64 rx, quint64 tx) {
+        return ProcRoot::netDev({ { "eth0", 90000000 + 7 * rx, 9000000 }, { "tun0", rx, tx } });
+    };
+    QVERIFY(lay(statA, memA, both(500000, 50000)));
+    start();
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().downRate, 0);
+
+    QVERIFY(root->write(QStringLiteral("net/dev"), both(510000, 52000)));
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().downRate, 10000);
+    QCOMPARE(plugin->sample().upRate, 2000);
+
+    // Gone: nothing counted, and nothing sent or received in all.
+    QVERIFY(root->write(QStringLiteral("net/dev"),
+                        ProcRoot::netDev({ { "eth0", 99000000, 9100000 } })));
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().downRate, 0);
+    QCOMPARE(plugin->sample().upRate, 0);
+    QCOMPARE(tooltip().value(3), QStringLiteral("UP:    0K   0K/s"));
+    QCOMPARE(tooltip().value(4), QStringLiteral("DOWN:  0K   0K/s"));
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().downRate, 0);
+
+    // Back with more than ever: its first reading is a new start, not
+    // everything since it first came up.
+    QVERIFY(root->write(QStringLiteral("net/dev"), both(800000000, 70000000)));
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().downRate, 0);
+    QCOMPARE(plugin->sample().upRate, 0);
+    QCOMPARE(tooltip().value(4), QStringLiteral("DOWN:763M   0K/s"));
+    QVERIFY(root->write(QStringLiteral("net/dev"), both(800003000, 70000300)));
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().downRate, 3000);
+    QCOMPARE(plugin->sample().upRate, 300);
+
+    // Reset while it stayed: its counters went backwards.
+    QVERIFY(root->write(QStringLiteral("net/dev"), both(1000, 100)));
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().downRate, 0);
+    QCOMPARE(plugin->sample().upRate, 0);
+    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 7);
+}
+
+void TestSampler::anotherChoiceStartsAfresh()
+{
+    // Each change of the choice, as the dock's daemon hands it over, sums
+    // other interfaces: the first sum of the new choice is no rate against
+    // the last of the old one, which would be a burst, or a drop.
+    sys.reset(new SysRoot(QStringLiteral("net")));
+    QVERIFY(sys->isValid());
+    QVERIFY(lay(statA, memA, QByteArray()));
+    QVERIFY(root->copy(QStringLiteral("net/dev"), QStringLiteral("netdev/mixed")));
+    dock->store.insert(QStringLiteral("netInterfaceComboBox"), 2);
+    dock->store.insert(QStringLiteral("netInterfaceLineEdit"), QStringLiteral("tun0"));
+    start();
+    QCOMPARE(tick(), QString());
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().downRate, 0);
+
+    const QList<QPair<QVariant, QString>> choices {
+        { 0, QString() }, { 1, QString() }, { 2, QStringLiteral("wlan0") }, { 0, QString() }
+    };
+    for (const auto &choice : choices) {
+        dock->store.insert(QStringLiteral("netInterfaceComboBox"), choice.first);
+        dock->store.insert(QStringLiteral("netInterfaceLineEdit"), choice.second);
+        plugin->pluginSettingsChanged();
+        QCOMPARE(tick(), QString());
+        QCOMPARE(plugin->sample().downRate, 0);
+        QCOMPARE(plugin->sample().upRate, 0);
+    }
+    // The choice that stays gives rates again.
+    QVERIFY(root->write(QStringLiteral("net/dev"),
+                        ProcRoot::netDev({ { "eth0", 10004000, 1000400 } })));
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().downRate, 0); // the sum went down: the others left
+    QVERIFY(root->write(QStringLiteral("net/dev"),
+                        ProcRoot::netDev({ { "eth0", 10008000, 1000800 } })));
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().downRate, 4000);
+    QCOMPARE(plugin->sample().upRate, 400);
 }
 
 void TestSampler::ratesAgainstInterval_data()
@@ -801,10 +1019,33 @@ void TestSampler::probeOutputs_data()
                                    << QStringLiteral("45.5℃") << QStringLiteral("BAT: 7.13W");
     QTest::newRow("no battery") << QByteArrayList { "FAKE_BATTERY=none" } << 45.5
                                 << QStringLiteral("45.5℃") << QString();
-    QTest::newRow("no Core 0") << QByteArrayList { "FAKE_SENSORS=nocore" } << 0.0
-                               << QStringLiteral("0℃") << QStringLiteral("BAT: 12.35W");
+    // Nor does the machine's /sys know the CPU's temperature: none is shown,
+    // rather than 0℃.
+    QTest::newRow("no Core 0") << QByteArrayList { "FAKE_SENSORS=nocore" } << 0.0 << QString()
+                               << QStringLiteral("BAT: 12.35W");
     QTest::newRow("tools not installed")
-        << QByteArrayList { "PATH" } << 0.0 << QStringLiteral("0℃") << QString();
+        << QByteArrayList { "PATH" } << 0.0 << QString() << QString();
+    // What the tools print is taken only within what the hardware reports; the
+    // machine's /sys knows no temperature either.
+    QTest::newRow("hottest and strongest")
+        << QByteArrayList { "FAKE_CORE0=+150.0", "FAKE_ENERGY_RATE=500" } << 150.0
+        << QStringLiteral("150℃") << QStringLiteral("BAT: 500.00W");
+    QTest::newRow("coldest") << QByteArrayList { "FAKE_CORE0=-55.0" } << -55.0
+                             << QStringLiteral("-55℃") << QStringLiteral("BAT: 12.35W");
+    QTest::newRow("absurd") << QByteArrayList { "FAKE_CORE0=+1e35", "FAKE_ENERGY_RATE=1e35" } << 0.0
+                            << QString() << QString();
+    QTest::newRow("just too hot and too strong")
+        << QByteArrayList { "FAKE_CORE0=+150.5", "FAKE_ENERGY_RATE=500.5" } << 0.0 << QString()
+        << QString();
+    QTest::newRow("too cold, negative rate")
+        << QByteArrayList { "FAKE_CORE0=-60.0", "FAKE_ENERGY_RATE=-3.5" } << 0.0 << QString()
+        << QString();
+    QTest::newRow("inf") << QByteArrayList { "FAKE_CORE0=+inf", "FAKE_ENERGY_RATE=inf" } << 0.0
+                         << QString() << QString();
+    QTest::newRow("-inf") << QByteArrayList { "FAKE_CORE0=-inf", "FAKE_ENERGY_RATE=-inf" } << 0.0
+                          << QString() << QString();
+    QTest::newRow("nan") << QByteArrayList { "FAKE_CORE0=nan", "FAKE_ENERGY_RATE=nan" } << 0.0
+                         << QString() << QString();
 }
 
 void TestSampler::probeOutputs()
@@ -814,23 +1055,7 @@ void TestSampler::probeOutputs()
     QFETCH(QString, temperatureText);
     QFETCH(QString, batteryLine);
 
-    const QByteArray path = qgetenv("PATH");
-    QTemporaryDir bareBin;
-    for (const QByteArray &setting : environment) {
-        if (setting == "PATH") {
-            // A shell that finds grep but neither tool.
-            QVERIFY(QFile::link(QStandardPaths::findExecutable(QStringLiteral("grep")),
-                                bareBin.filePath(QStringLiteral("grep"))));
-            qputenv("PATH", QFile::encodeName(bareBin.path()));
-        } else {
-            const int equals = setting.indexOf('=');
-            qputenv(setting.left(equals).constData(), setting.mid(equals + 1));
-        }
-    }
-    QVERIFY(lay(statA, memA, netA));
-    start(1000, 1);
-    const QString printed = tick();
-    qputenv("PATH", path);
+    const QString printed = probeTickWith(environment);
 
     if (!environment.contains("PATH")) {
         QCOMPARE(printed, QString());
@@ -841,7 +1066,7 @@ void TestSampler::probeOutputs()
         const QStringList upower = runs.filter(QRegularExpression(QStringLiteral("^upower ")));
         // The battery's object path, found by upower -e, is passed on to -i.
         const QStringList expectedUpower { QStringLiteral("upower -e"),
-                                           batteryLine.isEmpty()
+                                           environment.contains("FAKE_BATTERY=none")
                                                ? QStringLiteral("upower -i")
                                                : QStringLiteral("upower -i "
                                                                 "/org/freedesktop/UPower/"
@@ -911,9 +1136,155 @@ void TestSampler::laterProbesReplaceReadings()
     QCOMPARE(tooltip().value(5), QStringLiteral("BAT: 12.35W"));
     QCOMPARE(tick(), QString());
     QCOMPARE(probeRuns().size(), 6);
-    QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("0℃"));
+    QCOMPARE(plugin->sample().cpuTemp, 0.0);
+    QCOMPARE(plugin->sample().cpuTempText, QString());
     QCOMPARE(tooltip().size(), 5);
-    QCOMPARE(tooltip().value(0), QStringLiteral("CPU:   0% 0℃"));
+    QCOMPARE(tooltip().value(0), QStringLiteral("CPU:   0% "));
+}
+
+void TestSampler::temperatureFromKernelFiles_data()
+{
+    QTest::addColumn<QString>("tree");
+    // Changes to the tree: "path=content" writes a file, "-path" removes one.
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QByteArrayList>("environment");
+    QTest::addColumn<QString>("temperature");
+
+    const QByteArrayList noCore { "FAKE_SENSORS=nocore" };
+    const QString k10 = QStringLiteral("class/hwmon/hwmon1/");
+    const QString core = QStringLiteral("class/hwmon/hwmon4/");
+
+    // Where sensors prints its Core 0 line, it is read as it always was.
+    QTest::newRow("Core 0 line on an AMD machine") << QStringLiteral("k10temp") << QStringList()
+                                                   << QByteArrayList() << QStringLiteral("45.5℃");
+    // 54.875 degrees, in tenths as sensors prints them.
+    QTest::newRow("k10temp: Tctl")
+        << QStringLiteral("k10temp") << QStringList() << noCore << QStringLiteral("54.9℃");
+    // Tdie is shown where Tctl carries an offset (Threadripper), and is the
+    // die's own temperature.
+    QTest::newRow("k10temp: Tdie over Tctl")
+        << QStringLiteral("k10temp")
+        << QStringList { k10 + QStringLiteral("temp2_label=Tdie\n"),
+                         k10 + QStringLiteral("temp2_input=44250\n") }
+        << noCore << QStringLiteral("44.3℃");
+    QTest::newRow("k10temp: no labels, as before kernel 4.20")
+        << QStringLiteral("k10temp")
+        << QStringList { QLatin1Char('-') + k10 + QStringLiteral("temp1_label"),
+                         QLatin1Char('-') + k10 + QStringLiteral("temp3_label") }
+        << noCore << QStringLiteral("54.9℃");
+    QTest::newRow("zenpower: Tdie")
+        << QStringLiteral("zenpower") << QStringList() << noCore << QStringLiteral("61℃");
+    // Not the package zone (53), a core (49) or the board's ACPI zone.
+    QTest::newRow("coretemp: the package")
+        << QStringLiteral("coretemp") << QStringList() << noCore << QStringLiteral("52℃");
+    QTest::newRow("coretemp: sensors not installed")
+        << QStringLiteral("coretemp") << QStringList() << QByteArrayList { "PATH" }
+        << QStringLiteral("52℃");
+    QTest::newRow("coretemp: no package, its first core")
+        << QStringLiteral("coretemp")
+        << QStringList { QLatin1Char('-') + core + QStringLiteral("temp1_input"),
+                         QLatin1Char('-') + core + QStringLiteral("temp1_label") }
+        << noCore << QStringLiteral("49℃");
+    QTest::newRow("coretemp: a package reading that is no number")
+        << QStringLiteral("coretemp") << QStringList { core + QStringLiteral("temp1_input=N/A\n") }
+        << noCore << QStringLiteral("49℃");
+    QTest::newRow("coretemp: a package reading no sensor gives")
+        << QStringLiteral("coretemp")
+        << QStringList { core + QStringLiteral("temp1_input=-273150\n") } << noCore
+        << QStringLiteral("49℃");
+    QTest::newRow("coretemp not loaded: the package zone")
+        << QStringLiteral("coretemp") << QStringList { QLatin1Char('-') + core } << noCore
+        << QStringLiteral("53℃");
+    // hwmon10 comes after hwmon2, though not in the folder's own order.
+    QTest::newRow("two sockets, by number")
+        << QStringLiteral("none")
+        << QStringList { QStringLiteral("class/hwmon/hwmon10/name=coretemp\n"),
+                         QStringLiteral("class/hwmon/hwmon10/temp1_label=Package id 1\n"),
+                         QStringLiteral("class/hwmon/hwmon10/temp1_input=70000\n"),
+                         QStringLiteral("class/hwmon/hwmon2/name=coretemp\n"),
+                         QStringLiteral("class/hwmon/hwmon2/temp1_label=Package id 0\n"),
+                         QStringLiteral("class/hwmon/hwmon2/temp1_input=60000\n") }
+        << noCore << QStringLiteral("60℃");
+    // The SoC's zone; its hardware-monitoring twin is no driver known.
+    QTest::newRow("ARM: cpu-thermal")
+        << QStringLiteral("arm") << QStringList() << noCore << QStringLiteral("45.3℃");
+    QTest::newRow("ARM: the zone's reading broken")
+        << QStringLiteral("arm")
+        << QStringList { QStringLiteral("class/thermal/thermal_zone0/temp=99999999999\n") }
+        << noCore << QString();
+    // Sensors of the board, the disk and the Wi-Fi card only: nothing is
+    // shown, rather than one of them or 0℃.
+    QTest::newRow("none of the CPU")
+        << QStringLiteral("none") << QStringList() << noCore << QString();
+    QTest::newRow("no /sys at all") << QString() << QStringList() << noCore << QString();
+}
+
+void TestSampler::temperatureFromKernelFiles()
+{
+    QFETCH(QString, tree);
+    QFETCH(QStringList, edits);
+    QFETCH(QByteArrayList, environment);
+    QFETCH(QString, temperature);
+    sys.reset(new SysRoot(tree));
+    QVERIFY(sys->isValid());
+    for (const QString &edit : edits) {
+        if (edit.startsWith(QLatin1Char('-'))) {
+            QVERIFY2(sys->remove(edit.mid(1)), qPrintable(edit));
+        } else {
+            const int equals = edit.indexOf(QLatin1Char('='));
+            QVERIFY(sys->write(edit.left(equals), edit.mid(equals + 1).toUtf8()));
+        }
+    }
+    const QString printed = probeTickWith(environment);
+    if (!environment.contains("PATH"))
+        QCOMPARE(printed, QString());
+
+    QCOMPARE(plugin->sample().cpuTempText, temperature);
+    QCOMPARE(plugin->sample().cpuTemp,
+             temperature.isEmpty() ? 0.0 : temperature.chopped(1).toDouble());
+    QCOMPARE(tooltip().value(0), QStringLiteral("CPU:  20% ") + temperature);
+}
+
+void TestSampler::temperatureFileFollowed()
+{
+    // The file found is read again on each paced tick, and looked for anew
+    // once it gives no reading.
+    qputenv("FAKE_SENSORS", "nocore");
+    sys.reset(new SysRoot(QStringLiteral("coretemp")));
+    QVERIFY(sys->isValid());
+    QVERIFY(lay(statA, memA, netA));
+    start(10000, 1); // the probes run every second tick
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("52℃"));
+
+    QVERIFY(sys->write(QStringLiteral("class/hwmon/hwmon4/temp1_input"), "67500\n"));
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("52℃")); // no probes on this one
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("67.5℃"));
+
+    // The driver was unloaded: the package's zone.
+    QVERIFY(sys->remove(QStringLiteral("class/hwmon/hwmon4")));
+    QCOMPARE(tick(), QString());
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("53℃"));
+
+    // And loaded again, under another number: the package once more.
+    QVERIFY(sys->write(QStringLiteral("class/hwmon/hwmon7/name"), "coretemp\n"));
+    QVERIFY(sys->write(QStringLiteral("class/hwmon/hwmon7/temp1_label"), "Package id 0\n"));
+    QVERIFY(sys->write(QStringLiteral("class/hwmon/hwmon7/temp1_input"), "58000\n"));
+    QVERIFY(sys->remove(QStringLiteral("class/thermal/thermal_zone1")));
+    QCOMPARE(tick(), QString());
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("58℃"));
+
+    // All gone: no temperature, not the last one.
+    QVERIFY(sys->remove(QStringLiteral("class/hwmon/hwmon7")));
+    QCOMPARE(tick(), QString());
+    QCOMPARE(tick(), QString());
+    QCOMPARE(plugin->sample().cpuTempText, QString());
+    QCOMPARE(tooltip().value(0), QStringLiteral("CPU:   0% "));
+    QCOMPARE(probeRuns().size(), 15);
 }
 
 void TestSampler::readingsHandedOnAtOnce()
@@ -923,6 +1294,20 @@ void TestSampler::readingsHandedOnAtOnce()
     Dock::TipsWidget *widget = tips();
     QWidget *itemWidget = plugin->itemWidget(item);
     widget->show();
+
+    // How long the two tools take on this machine now, run one after the
+    // other to their end, as a blocking reader would have run them.
+    QElapsedTimer reference;
+    reference.start();
+    for (const char *command : { "upower -i $(upower -e | grep 'BAT') | grep -E 'energy-rate'",
+                                 "sensors | grep 'Core 0'" }) {
+        FILE *tool = ::popen(command, "r");
+        QVERIFY(tool);
+        char line[1024];
+        while (std::fgets(line, sizeof(line), tool)) { }
+        ::pclose(tool);
+    }
+    const qint64 toolsMs = reference.elapsed();
 
     StderrCapture capture;
     QElapsedTimer clock;
@@ -948,9 +1333,12 @@ void TestSampler::readingsHandedOnAtOnce()
     dock->onItemUpdate = nullptr;
     QCOMPARE(capture.text(), QString());
 
-    // Well-behaved tools answer in milliseconds; a second is far more than
-    // they need, and far less than the second until the next tick.
-    QVERIFY2(elapsed < 1000, QByteArray::number(elapsed).constData());
+    // Each reading comes as its tool answers: the two side by side take no
+    // longer than one after the other, give or take a loaded machine's
+    // scheduling.
+    const QByteArray times = QByteArray::number(elapsed) + " ms for both readings, "
+        + QByteArray::number(toolsMs) + " ms for the tools one after the other";
+    QVERIFY2(elapsed < 2 * toolsMs + 250, times.constData());
     QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 3);
     QCOMPARE(minimumAtUpdate, (QList<QSize> { QSize(0, 0), QSize(0, 0) }));
     QCOMPARE(linesAtUpdate.size(), 2);
@@ -962,6 +1350,76 @@ void TestSampler::readingsHandedOnAtOnce()
              qPrintable(linesAtUpdate[0].join(QLatin1Char('|'))));
     QCOMPARE(linesAtUpdate[1], withTemperature + QStringList { QStringLiteral("BAT: 12.35W") });
     QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("45.5℃"));
+}
+
+// Every chart of the item after ticks with figures that change on each of
+// them, each rendered over green, so that an empty column shows.
+QList<QImage> TestSampler::chartsAfterTicks(int interval, int batInfo, int ticks)
+{
+    dock->store.insert(QStringLiteral("chartModeCheckBox"), 1);
+    dock->store.insert(QStringLiteral("netDownTopSpinBox"), 100);
+    dock->store.insert(QStringLiteral("netUpTopSpinBox"), 100);
+    start(interval, batInfo);
+    QList<QImage> images;
+    quint64 busy = 0;
+    quint64 idle = 0;
+    for (int i = 0; i < ticks; ++i) {
+        // A load of 0, 7, 14, ... 98, 5, 12, ... percent.
+        busy += quint64(i * 7 % 100);
+        idle += quint64(100 - i * 7 % 100);
+        const bool written = lay(ProcRoot::stat(busy, 0, 0, idle),
+                                 ProcRoot::meminfo(100000, 100000 - 9000 * (i % 11), 0, 0),
+                                 ProcRoot::netDev(1000000 + 300000ULL * i * i, 1000 + 2048ULL * i));
+        if (!written || !tick().isEmpty())
+            return images;
+    }
+    const QList<StreamChart *> charts = plugin->itemWidget(item)->findChildren<StreamChart *>();
+    for (StreamChart *chart : charts) {
+        if (chart->samples().size() != ticks)
+            return images;
+        QImage image(chart->size(), QImage::Format_ARGB32);
+        image.fill(Qt::green);
+        chart->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        images << image;
+    }
+    return images;
+}
+
+void TestSampler::lateReadingsAddNoChartSample_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<int>("probeTicks");
+    // Probes on ticks 1, 12, 23, 34; on every other tick at 10000 ms.
+    QTest::newRow("1000 ms") << 1000 << 40 << 4;
+    QTest::newRow("10000 ms") << 10000 << 30 << 15;
+}
+
+void TestSampler::lateReadingsAddNoChartSample()
+{
+    // Each tick is one column of every chart; the readings that come in
+    // after it are none, so the charts look the same with the probes on.
+    QFETCH(int, interval);
+    QFETCH(int, ticks);
+    QFETCH(int, probeTicks);
+    const QList<QImage> without = chartsAfterTicks(interval, 0, ticks);
+    QCOMPARE(without.size(), 3);
+    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), ticks);
+    const QList<QImage> with = chartsAfterTicks(interval, 1, ticks);
+    QCOMPARE(with.size(), 3);
+    // The readings still reached the dock, each by itself.
+    QCOMPARE(dock->count(QStringLiteral("itemUpdate")), ticks + 2 * probeTicks);
+    QCOMPARE(tooltip().value(5), QStringLiteral("BAT: 12.35W"));
+    for (int chart = 0; chart < 3; ++chart) {
+        QCOMPARE(with[chart].size(), QSize(40, 28));
+        QCOMPARE(with[chart], without[chart]);
+    }
+    // The load changed on every tick, so a column too many would show.
+    const QImage &cpu = without[0];
+    for (int x = cpu.width() - ticks + 2; x < cpu.width(); ++x) {
+        if (x > 0)
+            QVERIFY(cpu.copy(x - 1, 0, 1, cpu.height()) != cpu.copy(x, 0, 1, cpu.height()));
+    }
 }
 
 void TestSampler::toolStillRunningIsNotStartedTwice()
@@ -991,7 +1449,7 @@ void TestSampler::toolStillRunningIsNotStartedTwice()
     QCOMPARE(capture.text(),
              QStringLiteral("Could not read sensors command: %1\n")
                  .arg(QString::fromLocal8Bit(std::strerror(ETIMEDOUT))));
-    QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("0℃"));
+    QCOMPARE(plugin->sample().cpuTempText, QString());
     QCOMPARE(tooltip().value(5), QStringLiteral("BAT: 12.35W"));
     // 52 ticks, two battery readings and one timed-out temperature.
     QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 55);
@@ -1052,8 +1510,8 @@ void TestSampler::sensorsCommandCannotStart()
                  .arg(QString::fromLocal8Bit(std::strerror(EMFILE))));
     // The tick goes on without a temperature.
     QCOMPARE(plugin->sample().cpuTemp, 0.0);
-    QCOMPARE(plugin->sample().cpuTempText, QStringLiteral("0℃"));
-    QCOMPARE(tooltip().value(0), QStringLiteral("CPU:   0% 0℃"));
+    QCOMPARE(plugin->sample().cpuTempText, QString());
+    QCOMPARE(tooltip().value(0), QStringLiteral("CPU:   0% "));
     QCOMPARE(tooltip().value(5), QStringLiteral("BAT: 3.00W"));
     // The tick's hand-off, and the battery's reading.
     QCOMPARE(dock->count(QStringLiteral("itemUpdate")), 2);
@@ -1145,7 +1603,7 @@ void TestSampler::commandsCannotStart()
     QCOMPARE(memoryLines, expectedMemory);
     QCOMPARE(memoryLines.first(), QStringLiteral("MEM:  20M/977M= 2%"));
     QCOMPARE(memoryLines.last(), QStringLiteral("MEM: 225M/977M=23%"));
-    QCOMPARE(widget->textList().value(0), QStringLiteral("CPU:   0% 0℃"));
+    QCOMPARE(widget->textList().value(0), QStringLiteral("CPU:   0% "));
     QCOMPARE(widget->textList().size(), 5);
 
     // Once processes and descriptors are there again, the next paced tick

@@ -35,6 +35,8 @@ private slots:
     void metadata_data();
     void metadata();
     void castByInterfaceId();
+    void loaderFlags_data();
+    void loaderFlags();
     void oneGuardedInstance();
     void answersBeforeInit();
     void initOnFreshStore();
@@ -159,6 +161,44 @@ void TestDockLoad::castByInterfaceId()
     QVERIFY(host->instance()->qt_metacast("com.deepin.dock.SomethingElse") == nullptr);
 }
 
+// The plug-in loaders of deepin 23 and 25 read an old-interface plug-in's
+// placement from its "pluginFlags" property, each its own way: 1.0.x from the
+// object QPluginLoader made, 2.x from the interface cast back to a QObject.
+// Without it 2.x shows nothing at all. The bits, as the loaders' sources use
+// them: 0x02 the quick panel; 0x04 a second, fixed item; 0x08 and 0x10 an
+// item on the dock; 0x200 draggable; 0x800 the loader's own "Remove from
+// dock" entry.
+void TestDockLoad::loaderFlags_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("this build's module") << QStringLiteral(NIMBET_PLUGIN_PATH);
+#ifdef NIMBET_DDE_DOCK6_PLUGIN_PATH
+    QTest::newRow("deepin 23 module") << QStringLiteral(NIMBET_DDE_DOCK6_PLUGIN_PATH);
+#endif
+}
+
+void TestDockLoad::loaderFlags()
+{
+    QFETCH(QString, path);
+    PluginsItemInterface *plugin = host->load(path);
+    QVERIFY2(plugin, qPrintable(host->loader().errorString()));
+    bool ok = false;
+    const int flags = host->loader().instance()->property("pluginFlags").toInt(&ok);
+    QVERIFY(ok);
+    auto *object = dynamic_cast<QObject *>(plugin);
+    QVERIFY(object);
+    QCOMPARE(object->property("pluginFlags").toInt(&ok), flags);
+    QVERIFY(ok);
+    // One item, on the dock itself: not in the quick panel, and no second one.
+    QCOMPARE(flags & 0x3f, 0x10);
+    QVERIFY(flags & 0x200);
+    QVERIFY(flags & 0x800);
+    // Read before init, as the loaders do; the plug-in cannot change it later.
+    const QMetaProperty property
+        = object->metaObject()->property(object->metaObject()->indexOfProperty("pluginFlags"));
+    QVERIFY(property.isConstant() && !property.isWritable());
+}
+
 void TestDockLoad::oneGuardedInstance()
 {
     QVERIFY(host->load());
@@ -230,12 +270,16 @@ void TestDockLoad::initOnFreshStore()
         QCOMPARE(host->count(QStringLiteral("getValue")), 0);
         QCOMPARE(gsettings->text(), QStringLiteral("{}"));
     } else {
-        // 36 settings in table order, then the enable flag.
-        QCOMPARE(host->count(QStringLiteral("getValue")), 37);
+        // 39 settings in table order, the first 36 as they always were and
+        // the three added after them, then the enable flag.
+        QCOMPARE(host->count(QStringLiteral("getValue")), 40);
         QCOMPARE(host->calls.first().key, QStringLiteral("chartModeCheckBox"));
         QCOMPARE(host->calls.at(35).key, QStringLiteral("memHeightSpinBox"));
-        QCOMPARE(host->calls.at(36).key, QStringLiteral("enable"));
-        QCOMPARE(host->calls.at(36).value, QVariant(true));
+        QCOMPARE(host->calls.at(36).key, QStringLiteral("netInterfaceComboBox"));
+        QCOMPARE(host->calls.at(37).key, QStringLiteral("netInterfaceLineEdit"));
+        QCOMPARE(host->calls.at(38).key, QStringLiteral("netScaleComboBox"));
+        QCOMPARE(host->calls.at(39).key, QStringLiteral("enable"));
+        QCOMPARE(host->calls.at(39).value, QVariant(true));
     }
     QCOMPARE(plugin->pluginIsDisable(), false);
 }

@@ -9,11 +9,11 @@
 // with the order the two actually took, from CLOCK_MONOTONIC stamps on both
 // sides:
 //   - the other write was acknowledged before writeConfig began: it must still
-//     be in the key, and so must all 36 of Nimbet's values;
+//     be in the key, and so must all 39 of Nimbet's values;
 //   - the other writer read the key after Nimbet's write was acknowledged: both
 //     must be in the key as well;
 //   - the two overlapped: one of them may be lost (see below), but Nimbet's
-//     member is all 36 values or none, never a part.
+//     member is all 39 values or none, never a part.
 // What remains unguarded is the time from writeConfig's one read until the
 // service has applied its one write: another write applied in that time is
 // overwritten. Neither GSettings nor dconf offers a compare-and-swap to close
@@ -104,7 +104,7 @@ void TestDconfRace::foreignWriteDuringSave()
     plugin->init(&dock);
     Settings map;
     plugin->readConfig(&map);
-    QCOMPARE(map.size(), 36);
+    QCOMPARE(map.size(), 39);
 
     const quint32 seed = QRandomGenerator::global()->generate();
     qInfo("random seed %u", seed);
@@ -153,7 +153,7 @@ void TestDconfRace::foreignWriteDuringSave()
             == trial;
         const QJsonObject own = root.value(QStringLiteral("nimbet")).toObject();
         const bool nimbetKept
-            = own.size() == 36 && own.value(QStringLiteral("fontSizeSpinBox")).toInt() == fontSize;
+            = own.size() == 39 && own.value(QStringLiteral("fontSizeSpinBox")).toInt() == fontSize;
         const QByteArray context = "trial " + QByteArray::number(trial) + ": " + text.left(200);
         // All of Nimbet's values or none of them, whatever the order.
         QVERIFY2(nimbetKept || own.isEmpty(), context.constData());

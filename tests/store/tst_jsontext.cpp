@@ -5,7 +5,9 @@
 // The JSON text scanner: which texts it takes for one object (those Qt's own
 // parser reads as one), the member spans it finds, the member Qt reads of
 // repeated names, and the member splice that must leave every other byte alone.
+// Where Qt 5 and Qt 6 read a text differently, a row states both.
 #include "jsontext.h"
+#include "qt5or6.h"
 #include "qtmayleak.h"
 
 #include <QJsonArray>
@@ -118,6 +120,15 @@ void TestJsonText::accepts_data()
         << QByteArray("{\"a\":1" + QByteArray(308, '0') + "}") << true;
     QTest::newRow("fraction of 320 digits")
         << QByteArray("{\"a\":0." + QByteArray(318, '0') + "1}") << true;
+    // Qt takes a number of any length that converts to a finite double, not
+    // rounded to zero; the scanner settles short ones itself, so these lie at
+    // the true limits, past the length it settles.
+    QTest::newRow("fraction of 325 characters, 1e-323")
+        << QByteArray("{\"a\":0." + QByteArray(322, '0') + "1}") << true;
+    QTest::newRow("fraction of 1002 characters")
+        << QByteArray("{\"a\":0." + QByteArray(1000, '5') + "}") << true;
+    QTest::newRow("fraction with 308 integer digits")
+        << QByteArray("{\"a\":" + QByteArray(308, '9') + ".5}") << true;
 
     QTest::newRow("empty text") << QByteArray() << false;
     QTest::newRow("byte order mark alone") << QByteArray("\xEF\xBB\xBF") << false;
@@ -151,7 +162,16 @@ void TestJsonText::accepts_data()
         << QByteArray(R"({"a":1.7976931348623159e308})") << false;
     QTest::newRow("integer of 310 digits")
         << QByteArray("{\"a\":1" + QByteArray(309, '0') + "}") << false;
+    QTest::newRow("integer of 309 nines")
+        << QByteArray("{\"a\":" + QByteArray(309, '9') + "}") << false;
+    QTest::newRow("fraction with 309 integer digits")
+        << QByteArray("{\"a\":" + QByteArray(309, '9') + ".5}") << false;
+    QTest::newRow("fraction of 326 characters, rounded to zero")
+        << QByteArray("{\"a\":0." + QByteArray(323, '0') + "1}") << false;
     QTest::newRow("nonzero rounded to zero") << QByteArray(R"({"a":[1e-400]})") << false;
+    // Written out in full, past what a fraction can hold without rounding.
+    QTest::newRow("fraction of 400 digits rounded to zero")
+        << QByteArray("{\"a\":0." + QByteArray(398, '0') + "1}") << false;
     QTest::newRow("below half the smallest double") << QByteArray(R"({"a":2e-324})") << false;
     QTest::newRow("literal prefix") << QByteArray(R"({"a":tru})") << false;
     QTest::newRow("literal suffix") << QByteArray(R"({"a":nulls})") << false;
@@ -272,6 +292,12 @@ void TestJsonText::members_data()
         << QStringList { ".5", "\"\\q\t\"", "[1.]" };
     QTest::newRow("raw and escaped tab in a name")
         << QByteArray("{\"\t\\\t\":1}") << QStringList { "\t\t" } << QStringList { "1" };
+    // Qt 5 makes the byte a char, then an unsigned int, which sign-extends
+    // it into two surrogates; Qt 6 takes it for U+00C3.
+    QTest::newRow("escaped byte above 0x7F in a name")
+        << QByteArray("{\"\\\xC3\":1}")
+        << QStringList { qt5or6(QString::fromUtf16(u"\xD7BF\xDFC3"), QString(QChar(0xC3))) }
+        << QStringList { "1" };
 }
 
 void TestJsonText::members()
@@ -341,30 +367,38 @@ void TestJsonText::readMember_data()
     QTest::newRow("byte order mark after an escape")
         << QByteArray("{\"\\u0041\xEF\xBB\xBF\":1}") << QString("A") + QChar(0xFEFF) << 0;
     // Qt sorts an object's names and keeps the last of each run of one name,
-    // but its sort is not stable beyond 16 members.
-    QTest::newRow("repeated among 17: the first")
-        << manyMembers(R"("nimbet":0,"nimbet":1)", 15) << own << 0;
-    QTest::newRow("repeated among 17, apart: the first again")
-        << manyMembers(R"("nimbet":0,"a":1,"nimbet":2)", 14) << own << 0;
+    // but Qt 5's sort is not stable beyond 16 members.
+    QTest::newRow("repeated among 17: the first in Qt 5, the last in Qt 6")
+        << manyMembers(R"("nimbet":0,"nimbet":1)", 15) << own << qt5or6(0, 1);
+    QTest::newRow("repeated among 17, apart")
+        << manyMembers(R"("nimbet":0,"a":1,"nimbet":2)", 14) << own << qt5or6(0, 2);
     // Qt compares a name spelled with an escape, which it keeps as UTF-16,
-    // with one spelled without as code points, a lone surrogate as U+FFFD.
-    QTest::newRow("a lone surrogate found as U+FFFD")
-        << QByteArray("{\"\\ud800\":1,\"\xEF\xBF\xBD\":2}") << QString(QChar(0xD800)) << 1;
-    QTest::newRow("U+FFFD kept of a lone surrogate and U+FFFD")
-        << QByteArray("{\"\\ud800\":1,\"\xEF\xBF\xBD\":2}") << QString(QChar(0xFFFD)) << 1;
-    // Qt's sort takes two names in UTF-8 for one when they match up to a NUL
-    // in both and are as long: it keeps the last, and finds it only by its
-    // own name.
-    QTest::newRow("raw NUL: the last of two names taken for one")
+    // with one spelled without as code points; Qt 5 takes a lone surrogate
+    // for U+FFFD there, Qt 6 for a character of its own.
+    const QByteArray surrogate("{\"\\ud800\":1,\"\xEF\xBF\xBD\":2}");
+    QTest::newRow("a lone surrogate, U+FFFD to Qt 5")
+        << surrogate << QString(QChar(0xD800)) << qt5or6(1, 0);
+    QTest::newRow("U+FFFD beside a lone surrogate") << surrogate << QString(QChar(0xFFFD)) << 1;
+    // Qt 5's sort takes two names in UTF-8 for one when they match up to a
+    // NUL in both and are as long: it keeps the last, and finds it only by
+    // its own name. Qt 6 tells them apart.
+    QTest::newRow("raw NUL: the last of two names Qt 5 takes for one")
         << bytes("{\"a\0b\":1,\"a\0c\":2}") << QString::fromLatin1("a\0c", 3) << 1;
-    QTest::newRow("raw NUL: the other one not found")
-        << bytes("{\"a\0b\":1,\"a\0c\":2}") << QString::fromLatin1("a\0b", 3) << -1;
+    QTest::newRow("raw NUL: the other one, found by Qt 6 alone")
+        << bytes("{\"a\0b\":1,\"a\0c\":2}") << QString::fromLatin1("a\0b", 3) << qt5or6(-1, 0);
     // Names past the surrogates, some in UTF-8 and some in UTF-16, leave
-    // Qt's sort inconsistent: it does not find a name it holds.
-    QTest::newRow("a name Qt holds but does not find")
+    // Qt's sort inconsistent: it does not find a name it holds, or keeps a
+    // name twice. Each Qt fails on other texts.
+    QTest::newRow("a name Qt 5 holds but does not find")
         << QByteArray("{\"\\ud800\":1,\"\xEF\xBF\xBD\":2,\"\\uFFFD\":3,\"\xF0\x9F\x98\x80\":4,"
                       "\"\\uD83D\\uDE00\":5,\"\xEE\x80\x80\":6}")
-        << QString(QChar(0xE000)) << -1;
+        << QString(QChar(0xE000)) << qt5or6(-1, 5);
+    QTest::newRow("a name Qt 6 holds but does not find")
+        << QByteArray("{\"\\ue000\":1,\"\xF0\x9F\x98\x80\":2,\"\\ud83d\\ude00\":3}")
+        << QString(QChar(0xE000)) << qt5or6(0, -1);
+    QTest::newRow("a name Qt keeps twice")
+        << QByteArray("{\"\\ue000\":1,\"\\ud83d\\ude00\":2,\"\xF0\x9F\x98\x80\":3}")
+        << QString::fromUtf8("\xF0\x9F\x98\x80") << 1;
 }
 
 void TestJsonText::readMember()
@@ -399,6 +433,12 @@ void TestJsonText::keptMembers_data()
     QTest::newRow("names past the surrogates")
         << QByteArray("{\"\\ud800\":1,\"\xEF\xBF\xBD\":2,\"\\uFFFD\":3,\"\xF0\x9F\x98\x80\":4,"
                       "\"\\uD83D\\uDE00\":5,\"\xEE\x80\x80\":6}");
+    QTest::newRow("a name kept twice")
+        << QByteArray("{\"\\ue000\":1,\"\\ud83d\\ude00\":2,\"\xF0\x9F\x98\x80\":3}");
+    QTest::newRow("a name kept but not found")
+        << QByteArray("{\"\\ue000\":1,\"\xF0\x9F\x98\x80\":2,\"\\ud83d\\ude00\":3}");
+    QTest::newRow("a lone surrogate and U+FFFD")
+        << QByteArray("{\"\\ud800\":[1],\"\xEF\xBF\xBD\":{\"a\":2}}");
     QTest::newRow("raw NUL") << bytes("{\"a\0b\":1,\"a\0c\":2,\"a\":3,\"a\0\":4}");
 }
 
@@ -502,9 +542,22 @@ void TestJsonText::withoutDroppedValues_data()
     row("kept value holding dropped values",
         { R"({"a":1,"a":{"k":[1],"k":{}}})", R"({"a":0,"a":{"k":0,"k":{}}})" });
     row("Qt's own syntax kept", { "{\"s\":\"\\q\t\",\"s\":[.5,1.]}", "{\"s\":0,\"s\":[.5,1.]}" });
-    QTest::newRow("repeated among 17: all but the first")
+    QTest::newRow("repeated among 17: all but the one Qt keeps")
         << manyMembers(R"("k":{"a":[1]},"k":{"b":[2]})", 15)
-        << manyMembers(R"("k":{"a":[1]},"k":0)", 15);
+        << qt5or6(manyMembers(R"("k":{"a":[1]},"k":0)", 15),
+                  manyMembers(R"("k":0,"k":{"b":[2]})", 15));
+    // Names Qt 5 alone takes for one: without the copy it would drop and leak
+    // the object on every read of Nimbet's member.
+    const QByteArray nul = bytes("{\"a\0b\":{\"x\":[1]},\"a\0c\":1}");
+    QTest::newRow("raw NUL") << nul << qt5or6(bytes("{\"a\0b\":0,\"a\0c\":1}"), nul);
+    const QByteArray nulInside = bytes("{\"nimbet\":{\"k\0x\":{\"a\":1},\"k\0y\":2}}");
+    QTest::newRow("raw NUL inside the plug-in's member")
+        << nulInside << qt5or6(bytes("{\"nimbet\":{\"k\0x\":0,\"k\0y\":2}}"), nulInside);
+    const QByteArray surrogate("{\"\\ud800\":[1],\"\xEF\xBF\xBD\":2}");
+    QTest::newRow("a lone surrogate and U+FFFD")
+        << surrogate << qt5or6(QByteArray("{\"\\ud800\":0,\"\xEF\xBF\xBD\":2}"), surrogate);
+    row("document after a byte order mark",
+        { "\xEF\xBB\xBF {\"\":{\"\":4},\"\":6}", "\xEF\xBB\xBF {\"\":0,\"\":6}" });
     row("not what Qt reads", same(R"({"a":[1],"a":)"));
     row("scalar", same("12"));
 }

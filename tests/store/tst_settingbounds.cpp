@@ -68,8 +68,8 @@ void TestSettingBounds::rangesAreTheDialogs()
         QCOMPARE(kept, item.defaultValue);
         QCOMPARE(kept.userType(), item.defaultValue.userType());
     }
-    QCOMPARE(numbers, 22);
-    QCOMPARE(texts, 4);
+    QCOMPARE(numbers, 24);
+    QCOMPARE(texts, 5);
 }
 
 void TestSettingBounds::bounded_data()

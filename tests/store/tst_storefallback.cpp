@@ -73,7 +73,7 @@ void TestStoreFallback::writeConfigSavesEachEntry()
         QStringList expected;
         for (auto it = map.cbegin(); it != map.cend(); ++it)
             expected << QStringLiteral("saveValue ") + it.key();
-        QCOMPARE(expected.size(), 37);
+        QCOMPARE(expected.size(), 40);
         QCOMPARE(dock.calls, expected);
         QCOMPARE(dock.store.value(QStringLiteral("netUpWidget")),
                  map.value(QStringLiteral("netUpWidget")));

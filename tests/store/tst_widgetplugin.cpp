@@ -7,6 +7,7 @@
 // own store, and the settings' round trip through readConfig and writeConfig.
 #include "dockkey.h"
 #include "nimbetplugin.h"
+#include "qt5or6.h"
 #include "qtmayleak.h"
 #include "recordingproxy.h"
 #include "widgetplugin.h"
@@ -237,13 +238,24 @@ void TestWidgetPlugin::getValue_data()
     QTest::newRow("own member repeats a name, nested")
         << R"({"nimbet":{"n":{"k":[1],"k":[2]}}})"
         << "n" << QVariant(QVariantMap { { "k", QVariantList { qlonglong(2) } } }) << false;
-    // Qt's sort of an object's names is not stable beyond 16 members: of two
-    // repeated names at the front of 17 it reads the first.
+    // Qt 5's sort of an object's names is not stable beyond 16 members: of
+    // two repeated names at the front of 17 it reads the first, Qt 6 the last.
     QString many = R"({"nimbet":{"n":1},"nimbet":{"n":2})";
     for (int i = 0; i < 15; ++i)
         many += QStringLiteral(",\"p%1\":{}").arg(i);
-    QTest::newRow("own member repeated among 17") << many + "}"
-                                                  << "n" << QVariant(qlonglong(1)) << false;
+    QTest::newRow("own member repeated among 17")
+        << many + "}"
+        << "n" << QVariant(qt5or6(qlonglong(1), qlonglong(2))) << false;
+    // Qt 5 takes a lone surrogate for U+FFFD where it compares a name spelled
+    // with an escape with one spelled without, and keeps the last of the two;
+    // Qt 6 keeps both.
+    const QString surrogate
+        = QStringLiteral(R"({"nimbet":{"n":1,"\ud800":[1],"%1":2}})").arg(QChar(0xFFFD));
+    QTest::newRow("own member, a lone surrogate beside U+FFFD")
+        << surrogate << QString(QChar(0xD800))
+        << qt5or6(QVariant(qlonglong(2)), QVariant(QVariantList { qlonglong(1) })) << false;
+    QTest::newRow("own member, U+FFFD beside a lone surrogate")
+        << surrogate << QString(QChar(0xFFFD)) << QVariant(qlonglong(2)) << false;
     QTest::newRow("leading zero, which Qt refuses too") << R"({"nimbet":{"n":1},"x":01})"
                                                         << "n" << QVariant(5) << true;
 }
@@ -371,10 +383,12 @@ void TestWidgetPlugin::otherMembersKeptVerbatim_data()
     QString many = R"({"nimbet":{"x":1},"nimbet":{"y":2})";
     for (int i = 0; i < 15; ++i)
         many += QStringLiteral(",\"p%1\":[%1]").arg(i);
-    QTest::newRow("own member repeated among 17: the first counts")
+    QTest::newRow("own member repeated among 17: the first counts in Qt 5, the last in Qt 6")
         << many + "}"
-        << QString(many).replace(R"({"nimbet":{"x":1},"nimbet":{"y":2})",
-                                 R"({"nimbet":{"fontSizeSpinBox":12,"x":1})")
+        << QString(many).replace(
+               R"({"nimbet":{"x":1},"nimbet":{"y":2})",
+               qt5or6(QStringLiteral(R"({"nimbet":{"fontSizeSpinBox":12,"x":1})"),
+                      QStringLiteral(R"({"nimbet":{"fontSizeSpinBox":12,"y":2})")))
             + "}";
     QTest::newRow("own name escaped") << R"({"nim\u0062et":{"x":1},"o":-0})"
                                       << R"({"nim\u0062et":{"fontSizeSpinBox":12,"x":1},"o":-0})";
@@ -423,15 +437,15 @@ void TestWidgetPlugin::otherMembersKeptVerbatim()
 
 void TestWidgetPlugin::writeConfigOneWrite()
 {
-    // Every save used to read and rewrite the whole key, 36 times per accepted
-    // dialog; another program's write in between was lost. Now it is one write
-    // (seen by another settings object as one change) of all 36 values.
+    // Every save used to read and rewrite the whole key, once per value of an
+    // accepted dialog; another program's write in between was lost. Now it is
+    // one write (seen by another settings object as one change) of all 39.
     setDocument(QStringLiteral(R"({"other":{"n":-0}})"));
     QCoreApplication::processEvents();
     plugin->init(&dock);
     Settings map;
     plugin->readConfig(&map);
-    QCOMPARE(map.size(), 36);
+    QCOMPARE(map.size(), 39);
     map.insert(QStringLiteral("fontSizeSpinBox"), 15);
 
     const int before = gsettings->changes();
@@ -448,7 +462,7 @@ void TestWidgetPlugin::writeConfigOneWrite()
                                 .object()
                                 .value(QStringLiteral("nimbet"))
                                 .toObject();
-    QCOMPARE(own.size(), 36);
+    QCOMPARE(own.size(), 39);
     for (auto it = map.cbegin(); it != map.cend(); ++it)
         QCOMPARE(own.value(it.key()), QJsonValue::fromVariant(it.value()));
 }
@@ -459,7 +473,7 @@ void TestWidgetPlugin::readConfigFreshStore()
     plugin->init(&dock);
     Settings map;
     plugin->readConfig(&map);
-    QCOMPARE(map.size(), 36);
+    QCOMPARE(map.size(), 39);
     for (const NimbetPlugin::SettingItem &item : NimbetPlugin::settingItems) {
         QVERIFY2(map.contains(item.key), qPrintable(item.key));
         QCOMPARE(map.value(item.key).userType(), item.defaultValue.userType());
@@ -485,11 +499,11 @@ void TestWidgetPlugin::configRoundTrip()
     const QJsonObject root = QJsonDocument::fromJson(document().toUtf8()).object();
     QCOMPARE(root.value(QStringLiteral("dde-network")).toObject().value(QStringLiteral("x")),
              QJsonValue(1));
-    QCOMPARE(root.value(QStringLiteral("nimbet")).toObject().size(), 37);
+    QCOMPARE(root.value(QStringLiteral("nimbet")).toObject().size(), 40);
 
     Settings back;
     plugin->readConfig(&back);
-    QCOMPARE(back.size(), 36); // the extra key is stored but never read
+    QCOMPARE(back.size(), 39); // the extra key is stored but never read
     QVERIFY(back.value(QStringLiteral("fontSizeSpinBox")).userType() != QMetaType::Int);
     QCOMPARE(back.value(QStringLiteral("fontSizeSpinBox")).toInt(), 9);
     QCOMPARE(back.value(QStringLiteral("cpuDiyWordLineEdit")), QVariant(QStringLiteral("CPU:")));
@@ -526,7 +540,7 @@ void TestWidgetPlugin::readConfigKeepsOtherEntries()
     plugin->init(&dock);
     Settings map { { QStringLiteral("fontSizeSpinBox"), 5 }, { QStringLiteral("zzz"), 1 } };
     plugin->readConfig(&map);
-    QCOMPARE(map.size(), 37);
+    QCOMPARE(map.size(), 40);
     QCOMPARE(map.value(QStringLiteral("fontSizeSpinBox")).toInt(), 14);
     QCOMPARE(map.value(QStringLiteral("zzz")), QVariant(1));
 }
@@ -534,7 +548,7 @@ void TestWidgetPlugin::readConfigKeepsOtherEntries()
 void TestWidgetPlugin::largeDocumentReadOnce()
 {
     // 50 MB of another plug-in's data: starting used to read and scan it for
-    // each of the 37 values, 4 s and 436 MB. Now init reads it twice (the
+    // each of the 37 values it had then, 4 s and 436 MB. Now init reads it twice (the
     // settings, then the enable flag) and an accepted dialog once; the time
     // of one read, taken in turn with them, is the measure.
     const QString blob(50 * 1024 * 1024, QLatin1Char('x'));
@@ -574,7 +588,7 @@ void TestWidgetPlugin::largeDocumentReadOnce()
                               .arg(writeConfig / 1e6, 0, 'f', 1);
     qInfo("%s", qPrintable(times));
     // Some slack over the reads for building the widgets; a write converts
-    // the text a few times on its way into GSettings, but once, not 36 times.
+    // the text a few times on its way into GSettings, but once, not once per value.
     QVERIFY2(readConfig < 2 * oneRead, qPrintable(times));
     QVERIFY2(init < 4 * oneRead + 200000000LL, qPrintable(times));
     QVERIFY2(writeConfig < 20 * oneRead, qPrintable(times));

@@ -2,8 +2,9 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The tooltip's text: the units of toHumanRead, and the lines built from a
-// known sample with the probes off and on.
+// The tooltip's text: the units of toHumanRead, the lines built from a
+// known sample with the probes off and on, and the network chart's scale
+// where it follows the rates.
 #include "nimbetplugin.h"
 #include "procroot.h"
 #include "recordingproxy.h"
@@ -31,6 +32,8 @@ private slots:
     void knownSample_data();
     void knownSample();
     void refreshedOnRequest();
+    void automaticScaleTold_data();
+    void automaticScaleTold();
 
 private:
     std::unique_ptr<ProcRoot> root;
@@ -195,6 +198,57 @@ void TestTooltipText::refreshedOnRequest()
     // The widget gets the font the plug-in asks for.
     QCOMPARE(tips->font().family(), QStringLiteral("Noto Mono"));
     QVERIFY(plugin->itemTipsWidget(QStringLiteral("other")) == nullptr);
+}
+
+void TestTooltipText::automaticScaleTold_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<QStringList>("after"); // the lines after the rates, tick by tick
+
+    const QVariantMap charts { { QStringLiteral("chartModeCheckBox"), 1 },
+                               { QStringLiteral("netScaleComboBox"), 1 } };
+    // The largest rate the chart shows: nothing yet (the floor of 1 KiB/s),
+    // then 12 KiB/s, then still that, although the rate fell.
+    QTest::newRow("automatic") << charts
+                               << QStringList { QStringLiteral("TOP: 1.0K/s"),
+                                                QStringLiteral("TOP:  12K/s"),
+                                                QStringLiteral("TOP:  12K/s") };
+    QVariantMap fixed = charts;
+    fixed.insert(QStringLiteral("netScaleComboBox"), 0);
+    QTest::newRow("fixed ceilings") << fixed << QStringList { QString(), QString(), QString() };
+    QVariantMap text = charts;
+    text.insert(QStringLiteral("chartModeCheckBox"), 0);
+    QTest::newRow("text mode") << text << QStringList { QString(), QString(), QString() };
+    QVariantMap noNetChart = charts;
+    noNetChart.insert(QStringLiteral("netChartCheckBox"), 0);
+    QTest::newRow("no network chart")
+        << noNetChart << QStringList { QString(), QString(), QString() };
+}
+
+void TestTooltipText::automaticScaleTold()
+{
+    QFETCH(QVariantMap, stored);
+    QFETCH(QStringList, after);
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        dock.store.insert(it.key(), it.value());
+    plugin.reset(new NimbetPlugin);
+    plugin->setProcRoot(root->path());
+    plugin->init(&dock);
+    plugin->findChild<QTimer *>()->stop();
+    QVERIFY(root->write(QStringLiteral("meminfo"), ProcRoot::meminfo(1000, 500, 0, 0)));
+    QVERIFY(root->write(QStringLiteral("stat"), ProcRoot::stat(100, 0, 0, 900)));
+    auto *tips = qobject_cast<Dock::TipsWidget *>(plugin->itemTipsWidget(QStringLiteral("nimbet")));
+    QVERIFY(tips);
+    const QList<quint64> received { 100000, 100000 + 12 * K, 100000 + 13 * K };
+    for (int i = 0; i < received.size(); ++i) {
+        QVERIFY(root->write(QStringLiteral("net/dev"), ProcRoot::netDev(received.at(i), 5000)));
+        QMetaObject::invokeMethod(plugin.get(), "refreshInfo", Qt::DirectConnection);
+        plugin->itemTipsWidget(QStringLiteral("nimbet"));
+        const QStringList lines = tips->textList();
+        QVERIFY2(lines.value(4).startsWith(QLatin1String("DOWN:")), qPrintable(lines.join('|')));
+        QCOMPARE(lines.value(5), after.at(i));
+        QCOMPARE(lines.size(), after.at(i).isEmpty() ? 5 : 6);
+    }
 }
 
 QTEST_MAIN(TestTooltipText)
