@@ -5,6 +5,7 @@
 #include "dockstrip.h"
 
 #include "itemslot.h"
+#include "qtcompat.h"
 #include "striphandle.h"
 
 #include <QApplication>
@@ -193,14 +194,15 @@ void DockStrip::mousePressEvent(QMouseEvent *event)
 {
     pressedOnHandle = event->button() == Qt::LeftButton && handleRect().contains(event->pos());
     dragging = false;
-    pressPos = event->globalPos();
+    pressPos = QtCompat::globalPoint(event);
     QWidget::mousePressEvent(event);
 }
 
 void DockStrip::mouseMoveEvent(QMouseEvent *event)
 {
     if (pressedOnHandle && !dragging
-        && (event->globalPos() - pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+        && (QtCompat::globalPoint(event) - pressPos).manhattanLength()
+            >= QApplication::startDragDistance()) {
         dragging = true;
         setCursor(Qt::ClosedHandCursor);
     }
@@ -214,13 +216,13 @@ void DockStrip::mouseReleaseEvent(QMouseEvent *event)
         if (dragging) {
             dragging = false;
             unsetCursor();
-            const QScreen *screen = QGuiApplication::screenAt(event->globalPos());
+            const QScreen *screen = QGuiApplication::screenAt(QtCompat::globalPoint(event));
             const QRect area = screen ? screen->geometry() : availableGeometry();
-            const Dock::Position target = nearestEdge(area, event->globalPos());
+            const Dock::Position target = nearestEdge(area, QtCompat::globalPoint(event));
             if (target != edge)
                 emit moveRequested(target);
         } else if (handleRect().contains(event->pos())) {
-            emit hostMenuRequested(event->globalPos());
+            emit hostMenuRequested(QtCompat::globalPoint(event));
         }
     }
     QWidget::mouseReleaseEvent(event);

@@ -11,6 +11,7 @@
 // which needs Qt Core alone.
 #include <DGuiApplicationHelper>
 
+#include <QMouseEvent>
 #include <QtGlobal>
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
@@ -29,6 +30,17 @@ using EnterEvent = QEnterEvent;
 #else
 using EnterEvent = QEvent;
 #endif
+
+// Where a mouse event happened on the screen, in whole pixels; Qt 6 gives it
+// in fractions and deprecates the whole-pixel accessor.
+inline QPoint globalPoint(const QMouseEvent *event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return event->globalPosition().toPoint();
+#else
+    return event->globalPos();
+#endif
+}
 
 // DTK 6 keeps the palette type a program sets in a settings store of its own
 // and sets it again at the program's next start; DTK 5 keeps nothing. A host
