@@ -98,6 +98,23 @@ def end_on_signals():
         signal.signal(signum, stop)
 
 
+def require_host(sources, files, packages, host):
+    """Skips, saying why, unless the host's sources, the files of them the run
+    needs and the Debian packages it builds and runs with are all there."""
+    if not os.path.isdir(sources):
+        skip(f"the dock's sources are not there: {sources} "
+             "(configure with -DNIMBET_DOCK_SOURCE_DIR=...)")
+    for name in files:
+        if not os.path.isfile(os.path.join(sources, name)):
+            skip(f"{name} is missing from {sources}")
+    missing = missing_packages(packages)
+    if missing is None:
+        skip(f"dpkg-query is missing: the packages {host} needs cannot be checked")
+    if missing:
+        skip(f"packages {host} needs are missing (scripts/setup.sh installs them): "
+             + " ".join(missing))
+
+
 def missing_packages(packages):
     """The Debian packages of the list that are not installed, or None where
     dpkg-query is missing and nothing can be told."""

@@ -39,8 +39,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from desktopsession import (  # noqa: E402
     DTK5_HOST_BUILD_PACKAGES, MENU_TEXTS, SCREEN_HEIGHT, SCREEN_WIDTH, SESSION_PACKAGES,
     SETTING_COUNT, SETTINGS_TITLE, Desktop, Failure, bands, build_once, check, check_stored,
-    check_tooltip, compile_schema, digest_of, end_on_signals, missing_packages, note, read,
-    read_dock_key, report_failure, run_logged, skip, tooltip_lines, wait_for, wait_for_stored)
+    check_tooltip, compile_schema, digest_of, end_on_signals, note, read, read_dock_key,
+    report_failure, require_host, run_logged, skip, tooltip_lines, wait_for, wait_for_stored)
 
 DOCK_TARBALL = "dde-dock-5.5.81.tar.xz"
 STANDIN = "standin-daemons.py"
@@ -74,18 +74,8 @@ ABOUT_BUTTON_BOX = (200, 240, 171, 32)  # src/ui_aboutdialog.cpp
 
 
 def check_machine(sources):
-    if not os.path.isdir(sources):
-        skip(f"the dock's sources are not there: {sources} "
-             "(configure with -DNIMBET_DOCK_SOURCE_DIR=...)")
-    for name in (DOCK_TARBALL, STANDIN, SCHEMA):
-        if not os.path.isfile(os.path.join(sources, name)):
-            skip(f"{name} is missing from {sources}")
-    missing = missing_packages(DTK5_HOST_BUILD_PACKAGES + SESSION_PACKAGES + RUN_PACKAGES)
-    if missing is None:
-        skip("dpkg-query is missing: the packages the dock needs cannot be checked")
-    if missing:
-        skip("packages the dock needs are missing (scripts/setup.sh installs them): "
-             + " ".join(missing))
+    require_host(sources, (DOCK_TARBALL, STANDIN, SCHEMA),
+                 DTK5_HOST_BUILD_PACKAGES + SESSION_PACKAGES + RUN_PACKAGES, "the dock")
     # The dock also loads every plug-in of the system folder; a Nimbet
     # installed there would be a second item of the same name.
     if os.path.exists("/usr/lib/dde-dock/plugins/libnimbet.so"):

@@ -38,8 +38,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from desktopsession import (  # noqa: E402
     DTK5_HOST_BUILD_PACKAGES, MENU_TEXTS, SESSION_PACKAGES, SETTING_COUNT, SETTINGS_TITLE,
     Desktop, Failure, build_once, check, check_tooltip, compile_schema, digest_of,
-    end_on_signals, menu_entries, missing_packages, note, read, read_dock_key, report_failure,
-    run_logged, skip, tooltip_lines, wait_for, wait_for_stored)
+    end_on_signals, menu_entries, note, read, read_dock_key, report_failure, require_host,
+    run_logged, tooltip_lines, wait_for, wait_for_stored)
 
 SCHEMA = os.path.join("schemas", "com.deepin.dde.dock.gschema.xml")
 LOADER_DIR = "tray-loader"
@@ -68,26 +68,17 @@ REFUSALS = ["Failed to load plugin", "uses incompatible Qt library", "get interf
 
 def check_machine(args):
     sources = args.sources
-    if not os.path.isdir(sources):
-        skip(f"the dock's sources are not there: {sources} "
-             "(configure with -DNIMBET_DOCK_SOURCE_DIR=...)")
     needed = [os.path.join(LOADER_DIR, f"dde-tray-loader-{args.version}.tar.xz"),
               os.path.join(LOADER_DIR, f"trayloader-{args.version}-harness.patch"),
               os.path.join(LOADER_DIR, "build-tray-loader.sh"), SCHEMA]
     if args.version != "1.0.9":
         needed.append(os.path.join(DTK6_DIR, "build-dtk6.sh"))
-    for name in needed:
-        if not os.path.isfile(os.path.join(sources, name)):
-            skip(f"{name} is missing from {sources}")
     packages = BUILD_PACKAGES[args.version] + SESSION_PACKAGES + RUN_PACKAGES[args.version]
+    # The list of what DTK 6 builds with comes with its sources.
+    require_host(sources, needed, [], "the loader")
     if args.version != "1.0.9":
         packages += read(os.path.join(sources, DTK6_DIR, "apt-packages.txt")).split()
-    missing = missing_packages(packages)
-    if missing is None:
-        skip("dpkg-query is missing: the packages the loader needs cannot be checked")
-    if missing:
-        skip("packages the loader needs are missing (scripts/setup.sh installs them): "
-             + " ".join(missing))
+    require_host(sources, [], packages, "the loader")
 
 
 # ---------------------------------------------------------------------------
